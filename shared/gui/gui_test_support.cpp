@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -18,6 +19,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -57,6 +59,30 @@ Shard TakeShardOfRun() {
     ::unsetenv("GTEST_TOTAL_SHARDS");
     ::unsetenv("GTEST_SHARD_INDEX");
     return shard;
+}
+
+/// Whether the run takes the case of name, by KX_CASES: patterns as GoogleTest's filter has them
+/// ("A.*:B.*-C.x": the cases matching one before the '-' and none after it). Without it, every
+/// case. A test whose cases need the machine to themselves (busy loops beside the program) runs
+/// them as a CTest test of their own, and the rest beside the other tests.
+bool TakenByTheRun(const std::string& name) {
+    const char* cases = std::getenv("KX_CASES");
+    if (cases == nullptr || *cases == '\0') return true;
+    const std::string filter = cases;
+    const std::size_t minus = filter.find('-');
+    const auto matchesOne = [&name](const std::string& patterns) {
+        std::size_t begin = 0;
+        while (begin <= patterns.size()) {
+            const std::size_t end = std::min(patterns.find(':', begin), patterns.size());
+            const std::string pattern = patterns.substr(begin, end - begin);
+            if (!pattern.empty() && ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+            begin = end + 1;
+        }
+        return false;
+    };
+    const std::string positive = filter.substr(0, minus);
+    const bool taken = positive.empty() || matchesOne(positive);
+    return taken && (minus == std::string::npos || !matchesOne(filter.substr(minus + 1)));
 }
 
 /// A temporary folder of one case's process, made before it starts and removed after it ends,
@@ -178,8 +204,8 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
     for (int s = 0; s < all.total_test_suite_count(); ++s) {
         const ::testing::TestSuite& suite = *all.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t) {
-            if (number++ % shard.total != shard.index) continue;
             const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(t)->name();
+            if (!TakenByTheRun(name) || number++ % shard.total != shard.index) continue;
             const std::string filter = "--gtest_filter=" + name;
             // Each case has a temporary folder of its own: what it leaves there (a process of
             // the case killed, or ending without its clean-up) is told, and goes with the folder.

@@ -51,7 +51,8 @@ void RunMenuCommand(wxWindow& window, int id);
 /// its own that is removed after it (what it left there is told); the processes the case
 /// started and left running are ended before, so that none writes there afterwards. Stopped by
 /// TERM or INT, the run kills the case running, ends the same way and gives 128 + the signal;
-/// killed, it takes the case's process with it. The main() of a GUI test.
+/// killed, it takes the case's process with it. KX_CASES (GoogleTest's filter patterns) takes
+/// only some of the cases, as the shards do. The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// How a case run in a process of its own ended.
