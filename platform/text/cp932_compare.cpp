@@ -30,4 +30,13 @@ std::string LowerAsciiCp932(std::string_view text) {
     return out;
 }
 
+std::string Cp932OneForm(std::string_view text) {
+    const ConvertedText unicode = Utf8FromCp932(text);
+    if (unicode.lossy) return std::string(text);
+    ConvertedText back = Cp932FromUtf8(unicode.text);
+    return back.lossy ? std::string(text) : std::move(back.text);
+}
+
+bool SameCp932Characters(std::string_view a, std::string_view b) { return a == b || Cp932OneForm(a) == Cp932OneForm(b); }
+
 }  // namespace kx
