@@ -426,6 +426,18 @@ int CFtpConnection::CloseSocket(int socket) {
     // that lost to the first.
     const bool data = m_sourceStarted && std::ranges::find(m_sockets, socket) != m_sockets.end() &&
                       m_sockets.front() != socket;
+    // The transfer library keeps a line to itself until its end comes: what the connection took
+    // is counted by the system.
+    if (!m_sockets.empty() && m_sockets.front() == socket && m_replies.controlConnections > 0 &&
+        m_replies.last.empty()) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+            length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received &&
+            info.tcpi_bytes_received > 0) {
+            m_replies.unlinedBytes = true;
+        }
+    }
     std::erase(m_sockets, socket);
     if (data && m_taken != nullptr && *m_taken && m_keptDataSocket < 0) {
         // Never handed to a program the preview or a tool starts meanwhile.
@@ -697,6 +709,7 @@ bool CFtpConnection::Perform() {
     const std::string reason = refused ? lastReply : message;
     // A peer that is no FTP server, told by what it sent, however the request ended after.
     if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
+    if (m_replies.unlinedBytes) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText());
     // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
     // storage): its own words beneath the program's.
     if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {

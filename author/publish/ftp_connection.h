@@ -72,6 +72,10 @@ struct FtpReplies {
     /// of step; strayLine: the first such line.
     bool notFtp = false;
     std::string strayLine;
+    /// A control connection opened in the request closed with bytes received and not one line
+    /// of them whole: a peer that sent something with no line end (as an SSH server's greeting),
+    /// no FTP server, whose greeting is a line.
+    bool unlinedBytes = false;
     /// The code of the multi-line reply coming now ("211" of "211-Features:"); empty between replies.
     std::string openReply;
     /// A RNTO went out in the request; renameReply: the first line of its reply, empty while none came.

@@ -247,6 +247,35 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
     }
 }
 
+/// A peer that sends bytes with no line end (an SSH server's greeting without its CRLF), which
+/// the transfer library keeps waiting for the rest of, is told as no FTP server, not as a
+/// time-out: an FTP server's greeting is a line. A silent peer is still told as a time-out.
+TEST(FtpConnect, APeerWhoseBytesNeverMakeALineIsToldAsNoFtpServer) {
+    struct Case {
+        const char* what;
+        std::string greeting;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"an SSH greeting without its line end", "SSH-2.0-OpenSSH_9.2p1", FtpNotFtpReplyText()},
+        {"a silent peer", "", FtpTimeoutText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StrayPeer peer(c.greeting);
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = peer.Port();
+        options.responseTimeoutMs = 2000;
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
+        EXPECT_TRUE(error.starts_with(c.told)) << error;
+        CFtpClient::Disconnect(connection);
+    }
+}
+
 /// A peer that says the password back, in a line longer than the author is shown with the
 /// password across the cut: no part of it is shown, whether the line is no FTP reply or the
 /// refusal of the logon.
