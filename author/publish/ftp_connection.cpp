@@ -709,7 +709,9 @@ bool CFtpConnection::Perform() {
     const std::string reason = refused ? lastReply : message;
     // A peer that is no FTP server, told by what it sent, however the request ended after.
     if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
-    if (m_replies.unlinedBytes) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText());
+    if (m_replies.unlinedBytes && rc != CURLE_ABORTED_BY_CALLBACK) {
+        return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText());
+    }
     // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
     // storage): its own words beneath the program's.
     if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {
