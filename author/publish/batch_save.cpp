@@ -238,13 +238,15 @@ bool CBatchSaveCommand::BatchCheckSources(const std::vector<std::string>& source
     return true;
 }
 
-CBatchSaveCommand::SourceCheck CBatchSaveCommand::CheckOpenDocument(int mode) {
+CBatchSaveCommand::SourceCheck CBatchSaveCommand::CheckOpenDocument(int mode, bool items) {
     SourceCheck check;
     const RootRecord root = Root(m_doc);
     check.scormOff = root.ScormEnabled == 0;
     check.scoreOver = root.ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false);
     check.answerDetails = root.ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false);
     check.old = !m_doc.CheckOldDocument(false);
+    check.digest = m_doc.m_fileAsKnown.digest;
+    if (!items) return check;
     // The error list the author sees stays as it is until a material is stopped at for its
     // errors, after the questions.
     CKXAuthorApp& app = *m_doc.m_pApp;
@@ -252,7 +254,6 @@ CBatchSaveCommand::SourceCheck CBatchSaveCommand::CheckOpenDocument(int mode) {
     m_doc.CollectItemErrors(mode == BATCH_MODE_P2P, false);
     check.inputErrors = !app.m_errorReport.empty();
     app.m_errorReport = shown;
-    check.digest = m_doc.m_fileAsKnown.digest;
     return check;
 }
 
@@ -327,7 +328,8 @@ bool CBatchSaveCommand::CheckAgain(const std::vector<std::string>& sources, std:
     // A SCORM question the material calls for now that its earlier bytes did not (the author
     // answered the others for it already) is asked of it alone, as the questions were.
     if (mode != BATCH_MODE_P2P) {
-        const SourceCheck now = CheckOpenDocument(mode);
+        // The items are checked once, below, as the single save shows them.
+        const SourceCheck now = CheckOpenDocument(mode, false);
         const std::pair<bool SourceCheck::*, const std::string*> questions[] = {
             {&SourceCheck::scormOff, &MSG_SCORM_OFF},
             {&SourceCheck::scoreOver, &MSG_SCORM_SCORE_OVER},

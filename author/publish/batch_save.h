@@ -105,8 +105,9 @@ private:
         /// The document file's FileContentDigest as it was checked (or last saved by the batch).
         std::string digest;
     };
-    /// The findings of the open document.
-    [[nodiscard]] SourceCheck CheckOpenDocument(int mode);
+    /// The findings of the open document; its input errors only with items (a pass over every
+    /// item's checks).
+    [[nodiscard]] SourceCheck CheckOpenDocument(int mode, bool items = true);
     /// The SCORM question over the sources whose finding is set (only source only, when given):
     /// true to go on.
     bool AskAboutSourcesWhere(const std::vector<std::string>& sources, bool SourceCheck::*finding,

@@ -190,7 +190,9 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
                                        [outer = connection.GetWaitTick(), &progress] {
                                            return (!outer || outer()) && !progress.IsCancelled();
                                        });
-    if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
+    // The logon folder ("/") serves only where its name could be read: the upload's renames
+    // name their files by their paths.
+    if (!(folder != "/" ? connection.SetCurrentDirectory(folder, true) : connection.KnowsCurrentFolder())) {
         if (progress.IsCancelled()) return 1;
         AddFailedFile(folder, connection.LastFailure().code, FailureLines(connection.LastFailure(), folder));
         return -1;

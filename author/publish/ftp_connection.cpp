@@ -1,6 +1,7 @@
 // The FTP connection on libcurl. Folders are addressed from the server's root ("%2F" first), so
-// a request never depends on where the previous one left the connection; the logon folder is
-// addressed relative to the logon, which libcurl returns to before each such request.
+// a request never depends on where the previous one left the connection; only a logon folder whose
+// name is not known is addressed relative to the logon, which libcurl returns to before each such
+// request.
 //
 // A request with a data connection that failed is not trusted to have left the control
 // connection in step: when a server refuses a transfer it drops the data connection in the
@@ -49,6 +50,9 @@ namespace {
 
 /// The longest server or library message given to the user.
 constexpr std::size_t kMaxMessageBytes = 1024;
+/// The longest reply line of a look-up kept as it came: a folder's path of any length a server
+/// gives (the transfer library reads a line of a few thousand bytes whole).
+constexpr std::size_t kMaxLookUpBytes = 64u << 10;
 /// The longest folder listing read.
 constexpr std::size_t kMaxListingBytes = 16u << 20;
 
@@ -193,6 +197,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
             replies.lookUp.clear();
             replies.lookUpRaw.clear();
         }
+        if (sent.starts_with("OPTS UTF8 ON")) replies.utf8SaidOn = replies.controlConnections;
         replies.inOption = sent.starts_with("OPTS HASH");
         replies.inFeatures = sent.starts_with("FEAT");
         if (replies.inFeatures) replies.features.clear();
@@ -220,7 +225,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
         reply = ShownLine(line, kMaxMessageBytes);
         if (replies.inLookUp && replies.lookUp.size() < 16) {
-            if (replies.lookUp.empty()) replies.lookUpRaw = line.substr(0, kMaxMessageBytes);
+            if (replies.lookUp.empty()) replies.lookUpRaw = line.substr(0, kMaxLookUpBytes);
             replies.lookUp.push_back(reply);
         }
         if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
@@ -294,8 +299,8 @@ bool HasBytesWaiting(int socket) {
 /// The library's calls about the sockets of a connection.
 struct SocketNotes {
     static int Opened(void* self, curl_socket_t socket, curlsocktype purpose) {
-        if (purpose == CURLSOCKTYPE_IPCXN) static_cast<CFtpConnection*>(self)->NoteSocket(socket);
-        return CURL_SOCKOPT_OK;
+        if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKOPT_OK;
+        return static_cast<CFtpConnection*>(self)->NoteSocket(socket) ? CURL_SOCKOPT_OK : CURL_SOCKOPT_ERROR;
     }
     static int Closed(void* self, curl_socket_t socket) {
         return static_cast<CFtpConnection*>(self)->CloseSocket(socket);
@@ -394,10 +399,23 @@ void CFtpConnection::ResetRequest() {
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
 }
 
-void CFtpConnection::NoteSocket(int socket) {
+bool CFtpConnection::NoteSocket(int socket) {
     const std::lock_guard lock(m_socketsMutex);
+    // A data connection is opened only beside its open control connection: a connection opened
+    // while none of the library's is open is a new control connection (the library closes one
+    // it will not use again before it opens another).
+    if (m_sockets.empty()) {
+        ++m_replies.controlConnections;
+        // A new connection has not said that it takes UTF-8 names: a request that would not say
+        // it first is refused here, before anything of it goes out, and made again saying it.
+        if (m_names == FtpNameEncoding::Utf8 && !m_requestSaysUtf8) {
+            m_replies.unsaidConnection = true;
+            return false;
+        }
+    }
     std::erase(m_sockets, socket);
     m_sockets.push_back(socket);
+    return true;
 }
 
 int CFtpConnection::CloseSocket(int socket) {
@@ -408,6 +426,18 @@ int CFtpConnection::CloseSocket(int socket) {
     // that lost to the first.
     const bool data = m_sourceStarted && std::ranges::find(m_sockets, socket) != m_sockets.end() &&
                       m_sockets.front() != socket;
+    // The transfer library keeps a line to itself until its end comes: what the connection took
+    // is counted by the system.
+    if (!m_sockets.empty() && m_sockets.front() == socket && m_replies.controlConnections > 0 &&
+        m_replies.last.empty()) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+            length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received &&
+            info.tcpi_bytes_received > 0) {
+            m_replies.unlinedBytes = true;
+        }
+    }
     std::erase(m_sockets, socket);
     if (data && m_taken != nullptr && *m_taken && m_keptDataSocket < 0) {
         // Never handed to a program the preview or a tool starts meanwhile.
@@ -632,26 +662,32 @@ const std::string& CFtpConnection::OwnWordsFor(int result) {
 }
 
 bool CFtpConnection::Perform() {
-    bool optionSent = false;
-    const auto once = [this, &optionSent] {
+    const auto once = [this] {
         m_errorBuffer.assign(m_errorBuffer.size(), '\0');
         m_replies = {};
         m_replies.secret = m_password;
         m_sourceStarted = false;
-        // Where the server names its files in UTF-8, the connection says so once ("*": a server
-        // that offers UTF-8 names without the option takes them as they come), first thing in
-        // the request that may run on a connection that has not said it.
-        optionSent = m_names == FtpNameEncoding::Utf8 && !KeptConnectionTookUtf8();
-        curl_slist* commands = optionSent ? curl_slist_append(nullptr, "*OPTS UTF8 ON") : nullptr;
+        // Where the server names its files in UTF-8, each control connection says so once ("*": a
+        // server that offers UTF-8 names without the option takes them as they come), first thing
+        // in a request on a connection that has not said it. A request that finds its connection
+        // gone and opens another without saying it is refused as it opens it (NoteSocket).
+        m_requestSaysUtf8 = m_names == FtpNameEncoding::Utf8 && !(m_utf8Taken && m_controlSocket >= 0);
+        curl_slist* commands = m_requestSaysUtf8 ? curl_slist_append(nullptr, "*OPTS UTF8 ON") : nullptr;
         for (const std::string& command : m_requestCommands) commands = curl_slist_append(commands, command.c_str());
         curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
         const auto result = static_cast<CURLcode>(Run());
         curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
         curl_slist_free_all(commands);
-        m_lastRequestEnd = std::chrono::steady_clock::now();
+        // The connection kept now said it: the one of before, or the last one opened.
+        if (m_replies.controlConnections > 0) {
+            m_utf8Taken = m_replies.utf8SaidOn == m_replies.controlConnections;
+        } else if (m_replies.utf8SaidOn == 0) {
+            m_utf8Taken = true;
+        }
         return result;
     };
     CURLcode rc = once();
+    if (m_replies.unsaidConnection) rc = once();
     if (rc != CURLE_OK && LostKeptConnection(rc)) {
         DropConnection();
         rc = once();
@@ -660,11 +696,6 @@ bool CFtpConnection::Perform() {
     long connects = 0;
     curl_easy_getinfo(Handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
     if (connects != 0) m_hashAlgorithmChosen = false;
-    if (connects != 0 || rc != CURLE_OK) {
-        m_utf8Taken = rc == CURLE_OK && optionSent;
-    } else if (optionSent) {
-        m_utf8Taken = true;
-    }
     m_lastResult = rc;
     if (rc == CURLE_OK) {
         m_failure = {};
@@ -678,6 +709,9 @@ bool CFtpConnection::Perform() {
     const std::string reason = refused ? lastReply : message;
     // A peer that is no FTP server, told by what it sent, however the request ended after.
     if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
+    if (m_replies.unlinedBytes && rc != CURLE_ABORTED_BY_CALLBACK) {
+        return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText());
+    }
     // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
     // storage): its own words beneath the program's.
     if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {
@@ -776,29 +810,43 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
     return true;
 }
 
+bool CFtpConnection::KnowsCurrentFolder() {
+    if (!m_atLogon || m_logonUnread.empty()) return true;
+    return Fail(FTP_ERROR_EXTENDED, FtpLogonFolderUnreadableText(), m_logonUnread);
+}
+
 bool CFtpConnection::LearnLogonFolder() {
     // The transfer library asks for the folder (PWD) as it logs on, before the connection can
     // say it takes UTF-8: a server may name it in its own code page until then. Where the server
     // names its files in UTF-8 it is asked again after the option.
     std::optional<std::string> named;
+    m_logonUnread.clear();
     if (m_names == FtpNameEncoding::Utf8) {
         if (!RunCommandsAt(ServerUrl() + "/", {"*PWD"})) return false;
         named = m_replies.lookUp.empty() ? std::nullopt : QuotedFolder(m_replies.lookUpRaw);
+        // A reply that names the folder in a form not read (its closing quote missing).
+        if (!named && m_replies.lookUpRaw.starts_with("257")) {
+            m_logonUnread = ShownLine(m_replies.lookUpRaw, kMaxMessageBytes);
+        }
     } else {
         char* entry = nullptr;
         curl_easy_getinfo(Handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
         if (entry != nullptr) named = std::string(entry);
     }
     m_atLogon = true;
+    m_currentDir = "/";
     // A server that does not tell its logon folder: the program's files go there all the same,
-    // named from it (FolderUrl); it is shown as the root.
-    if (!named) {
-        m_currentDir = "/";
-        return true;
-    }
+    // named from it (FolderUrl); it is shown as the root. One whose name cannot be read is shown
+    // so too, and only what needs its name fails there (KnowsCurrentFolder): the folders named
+    // from the root serve as ever.
+    if (!named) return true;
     const std::optional<std::string> folder = Cp932FromServerName(*named, m_names);
     const std::optional<std::string> logon = folder ? CheckedRemoteFolder(*folder) : std::nullopt;
-    if (!logon) return Fail(FTP_ERROR_EXTENDED, FtpLogonFolderUnreadableText(), ToldServerName(*named, m_names));
+    if (!logon) {
+        m_logonUnread = ToldServerName(*named, m_names);
+        if (m_logonUnread.empty()) m_logonUnread = "\"\"";
+        return true;
+    }
     m_currentDir = *logon;
     return true;
 }
@@ -810,16 +858,6 @@ bool CFtpConnection::LogOn() {
     if (!RunCommandsAt(ServerUrl() + "/", {"*FEAT"})) return false;
     m_names = NameEncodingOffered(m_replies.features);
     return true;
-}
-
-bool CFtpConnection::KeptConnectionTookUtf8() const {
-    if (!m_utf8Taken || m_controlSocket < 0) return false;
-    // The transfer library connects anew where the kept connection lay idle longer than it keeps
-    // one (whole seconds, counted from a moment before this end of the last request), or where
-    // the server closed it (or said something, as a server does before it closes an idle one).
-    const long idleSeconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_lastRequestEnd).count();
-    return idleSeconds + 1 < KeptConnectionSeconds() && !HasBytesWaiting(m_controlSocket);
 }
 
 long CFtpConnection::KeptConnectionSeconds() const {
@@ -880,7 +918,10 @@ std::string CFtpConnection::ServerUrl() const {
 
 std::string CFtpConnection::FolderUrl() const {
     std::string url = ServerUrl() + "/";
-    if (m_atLogon) return url;
+    // The logon folder is named from the root too where its name is known: the transfer library
+    // goes back to it on a kept connection by the name the server gave before the connection
+    // said it takes UTF-8, which such a server reads as another after it.
+    if (m_atLogon && (m_currentDir == "/" || !m_logonUnread.empty())) return url;
     url += "%2F/";
     std::string_view rest = std::string_view(m_currentDir).substr(1);
     while (!rest.empty()) {
@@ -896,10 +937,12 @@ std::string CFtpConnection::FolderUrl() const {
 bool CFtpConnection::SetCurrentDirectory(std::string_view folder, bool createMissing) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     std::string target;
-    if (folder == "..") {
-        target = ParentFolder(m_currentDir);
-    } else if (!folder.empty() && folder.front() == '/') {
+    if (!folder.empty() && folder.front() == '/') {
         target = folder;
+    } else if (!KnowsCurrentFolder()) {
+        return false;
+    } else if (folder == "..") {
+        target = ParentFolder(m_currentDir);
     } else {
         target = m_currentDir + std::string(folder);
     }
@@ -991,12 +1034,11 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     return true;
 }
 
-bool CFtpConnection::RunCommand(const std::string& command) {
-    return RunCommandsAt(ServerUrl() + "/", {command});
-}
+bool CFtpConnection::RunCommand(const std::string& command) { return RunCommands({command}); }
 
 bool CFtpConnection::CreateDirectory(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!KnowsCurrentFolder()) return false;
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     std::string path;
     if (!ToServer(m_currentDir + std::string(name), path)) return false;
@@ -1005,6 +1047,7 @@ bool CFtpConnection::CreateDirectory(std::string_view name) {
 
 bool CFtpConnection::Remove(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!KnowsCurrentFolder()) return false;
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     std::string path;
     if (!ToServer(m_currentDir + std::string(name), path)) return false;
@@ -1013,6 +1056,7 @@ bool CFtpConnection::Remove(std::string_view name) {
 
 bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!KnowsCurrentFolder()) return false;
     for (const std::string_view name : {from, to}) {
         if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     }
@@ -1160,6 +1204,7 @@ bool CFtpConnection::GetServerDigest(std::string_view name, std::uint64_t size, 
     hex.clear();
     if (m_noHash) return false;
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!KnowsCurrentFolder()) return false;
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     // A refusal does not end the request ("*"): it tells only that no digest is offered. The
     // algorithm is chosen once per connection: a connection made again has the server's own.
@@ -1195,6 +1240,7 @@ bool CFtpConnection::GetServerDigest(std::string_view name, std::uint64_t size, 
 bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
     held = false;
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!KnowsCurrentFolder()) return false;
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     std::string path;
     if (!ToServer(m_currentDir + std::string(name), path)) return false;

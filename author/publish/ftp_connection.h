@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <atomic>
-#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -73,6 +72,10 @@ struct FtpReplies {
     /// of step; strayLine: the first such line.
     bool notFtp = false;
     std::string strayLine;
+    /// A control connection opened in the request closed with bytes received and not one line
+    /// of them whole: a peer that sent something with no line end (as an SSH server's greeting),
+    /// no FTP server, whose greeting is a line.
+    bool unlinedBytes = false;
     /// The code of the multi-line reply coming now ("211" of "211-Features:"); empty between replies.
     std::string openReply;
     /// A RNTO went out in the request; renameReply: the first line of its reply, empty while none came.
@@ -81,6 +84,14 @@ struct FtpReplies {
     /// How many steps the transfer library reported (a reply, a command, bytes, a connect): a
     /// count that grows while the request moves.
     unsigned long steps = 0;
+    /// How many control connections the transfer library opened in the request.
+    int controlConnections = 0;
+    /// The control connection of the request (its number in controlConnections, 0 for the one
+    /// kept from before) that was sent "OPTS UTF8 ON"; -1: none.
+    int utf8SaidOn = -1;
+    /// The library opened a control connection in a request that would not say "OPTS UTF8 ON"
+    /// first: it was refused before it connected, and the request goes again saying it.
+    bool unsaidConnection = false;
 };
 
 /// How long the transfer queue waits for its sockets at most between two looks at a cancel,
@@ -150,8 +161,13 @@ public:
     /// "user@host:port" (the port the connection uses), the password never part of it.
     [[nodiscard]] std::string LogonSite() const { return m_user + "@" + SiteName(); }
 
-    /// The current folder, absolute, ending with '/'.
+    /// The current folder, absolute, ending with '/'; "/" for a logon folder whose name could not
+    /// be read.
     [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
+    /// Fails (the failure kept) while the current folder is the logon folder and the server named
+    /// it so that it could not be read: a request that names a file or folder by its path from
+    /// the root cannot be made there. Requests in other folders, named from the root, go on.
+    bool KnowsCurrentFolder();
     /// Where the connection is: the current folder and whether it is the logon folder.
     struct Place {
         std::string folder;
@@ -243,9 +259,9 @@ public:
 private:
     /// "ftp://" + server, with the port given to Open.
     [[nodiscard]] std::string ServerUrl() const;
-    /// The address of the current folder for the transfer library, ending with '/': relative
-    /// to the logon for the logon folder, else absolute from the server's root, every
-    /// component escaped.
+    /// The address of the current folder for the transfer library, ending with '/': absolute from
+    /// the server's root, every component escaped; relative to the logon for a logon folder whose
+    /// name is not known.
     std::string FolderUrl() const;
     /// "host:port" of the connection, as the plain-logon gate knows sites.
     [[nodiscard]] std::string SiteName() const;
@@ -266,8 +282,10 @@ private:
     void OnCallingThread(const std::function<void()>& job);
     /// The socket of the control connection while one is open; -1 when none is known.
     [[nodiscard]] int ControlSocket() const { return m_sockets.empty() ? -1 : m_sockets.front(); }
-    /// Notes a socket the library opened for a connection.
-    void NoteSocket(int socket);
+    /// Notes a socket the library opened for a connection; false refuses it (a control
+    /// connection of a request that does not say "OPTS UTF8 ON" first, where the server takes
+    /// UTF-8 names).
+    bool NoteSocket(int socket);
     /// Closes a socket of the library's. The data connection of a file being sent is kept
     /// open beside it, its sending side shut (the server sees the file end as before), to tell
     /// what the server takes of the last bytes until the request ends.
@@ -299,13 +317,10 @@ private:
     /// The CP932 name or path as the server names it, in out; false (the failure kept) when the
     /// server's encoding cannot hold it.
     bool ToServer(std::string_view cp932, std::string& out);
-    /// Learns the logon folder as the current folder once logged on; fails (the failure kept) on
-    /// a name the program cannot read.
+    /// Learns the logon folder as the current folder once logged on; a name the program cannot
+    /// read is kept for KnowsCurrentFolder to tell.
     bool LearnLogonFolder();
-    /// Whether the next request will run on the kept control connection, which said it takes
-    /// UTF-8 names (the transfer library keeps one while it lies idle less than
-    /// KeptConnectionSeconds() and the server has not closed it).
-    [[nodiscard]] bool KeptConnectionTookUtf8() const;
+    /// How long the transfer library keeps an idle control connection for the next request.
     [[nodiscard]] long KeptConnectionSeconds() const;
     /// Why the transfer library could not read the CA certificates: the file's path and the reason.
     bool FailCaFile();
@@ -325,6 +340,9 @@ private:
     FtpConnectOptions m_options;
     std::string m_currentDir = "/";
     bool m_atLogon = true;  ///< the current folder is the logon folder, never changed
+    /// The logon folder's name as the author is told of it, where the program could not read it;
+    /// empty where it could.
+    std::string m_logonUnread;
     std::string m_errorBuffer;
     FtpReplies m_replies;  ///< what the server said in the running request
     int m_lastResult = 0;  ///< the transfer library's result of the last request
@@ -353,7 +371,7 @@ private:
     /// commands); Perform puts "OPTS UTF8 ON" before them where the connection needs it.
     std::vector<std::string> m_requestCommands;
     bool m_utf8Taken = false;  ///< the kept control connection took "OPTS UTF8 ON"
-    std::chrono::steady_clock::time_point m_lastRequestEnd;
+    bool m_requestSaysUtf8 = false;  ///< the running request's commands begin with "OPTS UTF8 ON"
     std::vector<std::string> m_leftOutNames;  ///< the last FindFiles's
 };
 

@@ -7,6 +7,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
                           [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
                           [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS] [refuse-dele-while=FILE]
+                          [utf8-logon=NAME] [close-after=COMMAND]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -61,6 +62,8 @@ FILE exists.
 With "utf8-logon=NAME" the server offers UTF8 (FEAT) and takes and gives names in CP932 until a
 connection says "OPTS UTF8 ON", in UTF-8 after it, as servers that give the folder of PWD in their
 own code page until then; each logon starts in the folder NAME, made in the home.
+With "close-after=COMMAND" (such as MLST) the server closes the control connection once it has
+answered that command, as a server that closes a connection between two requests.
 """
 import os
 import re
@@ -435,6 +438,30 @@ def hashing_as_told(handler, reply_file, algorithms, delay):
     return HashingAsTold
 
 
+def closing_after(handler, commands):
+    """handler, closing the control connection once it has answered a command named in commands."""
+
+    class ClosingAfter(handler):
+        _closing = False
+
+        def pre_process_command(self, line, cmd, arg):
+            self._closing = cmd in commands
+            return super().pre_process_command(line, cmd, arg)
+
+        def respond(self, resp, *args, **kwargs):
+            super().respond(resp, *args, **kwargs)
+            if self._closing and not resp.startswith("1"):
+                self._closing = False
+                # The reply went out whole as it was given (nothing waits to be sent): the
+                # connection ends at once, its end on its way right after the reply.
+                if self.producer_fifo:
+                    self.close_when_done()
+                else:
+                    self.close()
+
+    return ClosingAfter
+
+
 def logging_commands(handler, path):
     """handler, noting the name of each command it is sent in the file at path."""
 
@@ -602,6 +629,9 @@ def main():
     for option in options:
         if option.startswith("refuse-dele-while="):
             handler = refusing_removals_while(handler, option[18:])
+    closing = {o[12:].upper() for o in options if o.startswith("close-after=")}
+    if closing:
+        handler = closing_after(handler, closing)
     if "no-replace-rename" in options:
         handler = renaming_over_nothing(handler)
     dropped_stores = {o[10:] for o in options if o.startswith("drop-stor=")}

@@ -247,6 +247,35 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
     }
 }
 
+/// A peer that sends bytes with no line end (an SSH server's greeting without its CRLF), which
+/// the transfer library keeps waiting for the rest of, is told as no FTP server, not as a
+/// time-out: an FTP server's greeting is a line. A silent peer is still told as a time-out.
+TEST(FtpConnect, APeerWhoseBytesNeverMakeALineIsToldAsNoFtpServer) {
+    struct Case {
+        const char* what;
+        std::string greeting;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"an SSH greeting without its line end", "SSH-2.0-OpenSSH_9.2p1", FtpNotFtpReplyText()},
+        {"a silent peer", "", FtpTimeoutText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StrayPeer peer(c.greeting);
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = peer.Port();
+        options.responseTimeoutMs = 2000;
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
+        EXPECT_TRUE(error.starts_with(c.told)) << error;
+        CFtpClient::Disconnect(connection);
+    }
+}
+
 /// A peer that says the password back, in a line longer than the author is shown with the
 /// password across the cut: no part of it is shown, whether the line is no FTP reply or the
 /// refusal of the logon.
@@ -966,43 +995,51 @@ std::vector<std::vector<std::string>> Sessions(const std::vector<std::string>& c
 }
 
 /// A server that names its files in UTF-8 hears "OPTS UTF8 ON" once on each control connection,
-/// before the first request that names anything there, also on the connection made again once
-/// the kept one lay idle too long to be used again; and the logon folder is asked after it, for a
-/// server that names it in its own code page until then.
+/// before the first request that names anything there: not again after a refusal that keeps the
+/// connection, and again on the connection made anew where the server closed the kept one or a
+/// failure dropped it; and the logon folder is asked after it, for a server that names it in its
+/// own code page until then.
 TEST(FtpLeaving, EachControlConnectionSaysOnceThatItTakesUtf8Names) {
     FtpTestServer server;
-    ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + U8(u8"資料")}));
+    // The server closes the connection after each listing it sends (MLSD, the last command of
+    // FindFiles): the next request finds it gone.
+    ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + U8(u8"資料"), "close-after=MLSD"}));
     CFtpConnection connection;
-    FtpConnectOptions options = PatientOptions(server);
-    // A connection idle for half the reply bound (4 s) is not used again.
-    options.responseTimeoutMs = 8000;
-    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD, options))
+    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                PatientOptions(server)))
         << connection.LastFailure().reason;
     ASSERT_EQ(connection.NameEncoding(), FtpNameEncoding::Utf8);
     EXPECT_EQ(connection.GetCurrentDirectory(), "/" + ToCp932(U8(u8"資料")) + "/");
     const std::string folder = ToCp932(U8(u8"下位"));
+    const std::string page = ToCp932(U8(u8"教材.htm"));
     ASSERT_TRUE(connection.CreateDirectory(folder)) << connection.LastFailure().reason;
     EXPECT_TRUE(server.Exists(U8(u8"資料/下位")));
+    // A folder the server says is not there: the connection stays, and has said it.
+    EXPECT_FALSE(connection.SetCurrentDirectory(ToCp932(U8(u8"無い")), false));
+    bool held = true;
+    ASSERT_TRUE(connection.HoldsFile(page, held)) << connection.LastFailure().reason;
+    EXPECT_FALSE(held);
     std::vector<FtpFindEntry> entries;
     ASSERT_TRUE(connection.FindFiles("*", entries)) << connection.LastFailure().reason;
-    bool held = true;
-    ASSERT_TRUE(connection.HoldsFile(ToCp932(U8(u8"教材.htm")), held)) << connection.LastFailure().reason;
-    EXPECT_FALSE(held);
-    // The connection lies idle past that; the next request connects again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    // The server closed that connection.
     ASSERT_TRUE(connection.SetCurrentDirectory(folder, false)) << connection.LastFailure().reason;
-    ASSERT_TRUE(connection.HoldsFile(ToCp932(U8(u8"教材.htm")), held)) << connection.LastFailure().reason;
+    ASSERT_TRUE(connection.HoldsFile(page, held)) << connection.LastFailure().reason;
+    // A file that is not there fails the read, which drops the connection.
+    EXPECT_FALSE(connection.Retrieve(page, [](const char*, std::size_t) { return true; }));
+    EXPECT_TRUE(connection.LastFailure().reason.starts_with("550")) << connection.LastFailure().reason;
+    ASSERT_TRUE(connection.HoldsFile(page, held)) << connection.LastFailure().reason;
 
     const std::vector<std::vector<std::string>> sessions = Sessions(server.Commands());
     SCOPED_TRACE(::testing::PrintToString(sessions));
-    ASSERT_EQ(sessions.size(), 2u);
+    ASSERT_EQ(sessions.size(), 3u);
     for (const std::vector<std::string>& session : sessions) {
         EXPECT_EQ(std::count(session.begin(), session.end(), "OPTS UTF8 ON 200"), 1);
         // The transfer library's own PWD at the logon comes first; whatever names a file or
         // folder comes after the option.
         const auto option = std::find(session.begin(), session.end(), "OPTS UTF8 ON 200");
         EXPECT_TRUE(std::none_of(session.begin(), option, [](const std::string& c) {
-            return c.starts_with("CWD ") || c.starts_with("MKD ") || c.starts_with("MLST ") || c.starts_with("MLSD");
+            return c.starts_with("CWD ") || c.starts_with("MKD ") || c.starts_with("MLST ") || c.starts_with("MLSD") ||
+                   c.starts_with("RETR ");
         }));
     }
     // The logon folder asked again once the first connection took UTF-8.
@@ -1010,16 +1047,62 @@ TEST(FtpLeaving, EachControlConnectionSaysOnceThatItTakesUtf8Names) {
     EXPECT_EQ(std::count(std::find(first.begin(), first.end(), "OPTS UTF8 ON 200"), first.end(), "PWD 257"), 1);
 }
 
-/// A logon folder whose name code page 932 cannot hold is told as such, the name shown as far as
-/// it can be, never taken for the root.
-TEST(FtpLeaving, ALogonFolderWhoseNameCannotBeReadIsTold) {
+/// A logon folder's name is read whole however long. One the program cannot read (a name code
+/// page 932 cannot hold) is never taken for the root: what needs its name there fails and tells
+/// it as far as it can be shown, and the folders named from the root serve as ever.
+TEST(FtpLeaving, ALogonFolderIsReadWholeAndOneWhoseNameCannotBeReadFailsOnlyWhatNeedsIt) {
+    // Six folders of 200 letters: the reply to PWD is longer than a line the author is shown.
+    std::string deep;
+    for (int i = 0; i < 6; ++i) deep += (i == 0 ? "" : "/") + std::string(200, static_cast<char>('a' + i));
+    {
+        SCOPED_TRACE("a long name");
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + deep}));
+        CFtpConnection connection;
+        ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                    PatientOptions(server)))
+            << connection.LastFailure().reason;
+        EXPECT_EQ(connection.GetCurrentDirectory(), "/" + deep + "/");
+        EXPECT_TRUE(connection.CreateDirectory("sub")) << connection.LastFailure().reason;
+        EXPECT_TRUE(server.Exists(deep + "/sub"));
+    }
+    SCOPED_TRACE("a name code page 932 cannot hold");
     FtpTestServer server;
     ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + U8(u8"\U00020BB7a")}));
     CFtpConnection connection;
-    EXPECT_FALSE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
-                                 PatientOptions(server)));
-    EXPECT_EQ(connection.LastFailure().text, FtpLogonFolderUnreadableText());
-    EXPECT_EQ(connection.LastFailure().reason, "/?a");
+    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                PatientOptions(server)))
+        << connection.LastFailure().reason;
+    EXPECT_EQ(connection.GetCurrentDirectory(), "/");
+    const auto toldUnreadable = [&] {
+        EXPECT_EQ(connection.LastFailure().text, FtpLogonFolderUnreadableText());
+        EXPECT_EQ(connection.LastFailure().reason, "/?a");
+    };
+    EXPECT_FALSE(connection.CreateDirectory("sub"));
+    toldUnreadable();
+    EXPECT_FALSE(connection.SetCurrentDirectory("sub", false));
+    toldUnreadable();
+    bool held = false;
+    EXPECT_FALSE(connection.HoldsFile("page.htm", held));
+    toldUnreadable();
+    EXPECT_EQ(server.Listing(), U8(u8"\U00020BB7a/\n"));
+
+    // A save into the logon folder fails before anything goes up; one named from the root goes.
+    ScratchFolder local;
+    const std::string page = local.MakeFile("page.htm", "p");
+    CFtpClient client;
+    client.SetConnectOptions(PatientOptions(server));
+    RecordingProgress progress;
+    EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/page.htm", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                 progress),
+              -1);
+    EXPECT_NE(client.GetError().find(FtpLogonFolderUnreadableText()), std::string::npos) << client.GetError();
+    EXPECT_EQ(server.Listing(), U8(u8"\U00020BB7a/\n"));
+    EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/pages/page.htm", FtpTestServer::USER,
+                                 FtpTestServer::PASSWORD, progress),
+              0)
+        << client.GetError();
+    EXPECT_EQ(server.Read("pages/page.htm"), "p");
 }
 
 /// A source, a sink or a wait tick that throws while a request runs beside the waiting thread:

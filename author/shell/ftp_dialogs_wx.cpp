@@ -34,6 +34,7 @@
 #include "shell/ui_resources.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -356,7 +357,11 @@ bool CFtpBrowseDialog::EnterFolder(const std::string& folder) {
 }
 
 bool CFtpBrowseDialog::NamesListedFolder(const std::string& name) const {
-    return name == "." || name == ".." || std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end();
+    // A name typed or kept in one form of a character the code page holds twice is the folder the
+    // server lists in the other.
+    return name == "." || name == ".." || std::ranges::any_of(m_folders, [&](const std::string& folder) {
+               return SameCp932Characters(folder, name);
+           });
 }
 
 void CFtpBrowseDialog::OpenTypedFolder(const std::string& folder) {

@@ -1,5 +1,7 @@
 #include "text/cp932_compare.h"
 
+#include <algorithm>
+
 #include "text/cp932.h"
 
 namespace kx {
@@ -29,5 +31,18 @@ std::string LowerAsciiCp932(std::string_view text) {
     }
     return out;
 }
+
+std::string Cp932OneForm(std::string_view text) {
+    // Single-byte characters are each held once.
+    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return std::string(text);
+    }
+    const ConvertedText unicode = Utf8FromCp932(text);
+    if (unicode.lossy) return std::string(text);
+    ConvertedText back = Cp932FromUtf8(unicode.text);
+    return back.lossy ? std::string(text) : std::move(back.text);
+}
+
+bool SameCp932Characters(std::string_view a, std::string_view b) { return a == b || Cp932OneForm(a) == Cp932OneForm(b); }
 
 }  // namespace kx

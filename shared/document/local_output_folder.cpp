@@ -84,8 +84,13 @@ private:
 }  // namespace
 
 const std::string* FolderNameMatching(const std::vector<std::string>& names, std::string_view name) {
-    const auto held =
-        std::ranges::find_if(names, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+    // A character the code page holds twice is the one character in either form: a name the
+    // program gave in one comes back from a folder or server that names files in Unicode in the
+    // other.
+    const std::string oneForm = Cp932OneForm(name);
+    const auto held = std::ranges::find_if(names, [&](const std::string& held) {
+        return EqualIgnoringCaseCp932(held, name) || EqualIgnoringCaseCp932(Cp932OneForm(held), oneForm);
+    });
     return held == names.end() ? nullptr : &*held;
 }
 

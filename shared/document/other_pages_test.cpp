@@ -494,6 +494,30 @@ TEST(OtherPages, APageNamedInOtherLetterCasesIsAnotherPage) {
     EXPECT_EQ(pages.PageUsing("pic.gif", other), kFree);
 }
 
+/// A folder's listing names a file the program named with a character the code page holds twice
+/// in the other form where the folder or server names files in Unicode: it is the same name.
+TEST(OtherPages, AFolderHoldsANameInEitherFormOfACharacterTheCodePageHoldsTwice) {
+    const std::vector<std::string> listed = {"\xFA\x5C.HTM", "\x87\x54.gif"};
+    struct Case {
+        const char* name;
+        const char* found;  ///< the listed name matching it; null for none
+    };
+    const Case cases[] = {
+        {"\xED\x40.htm", "\xFA\x5C.HTM"},  // NEC-selected IBM extension, letters in another case
+        {"\xFA\x5C.htm", "\xFA\x5C.HTM"},
+        {"\xFA\x4A.gif", "\x87\x54.gif"},  // the IBM form of NEC row 13's Roman numeral five
+        {"\xED\x41.htm", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string* found = FolderNameMatching(listed, c.name);
+        ASSERT_EQ(found != nullptr, c.found != nullptr);
+        if (found != nullptr) {
+            EXPECT_EQ(*found, c.found);
+        }
+    }
+}
+
 TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text();

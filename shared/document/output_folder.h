@@ -66,7 +66,8 @@ public:
 };
 
 /// The name of names that is name, letter case ignored, as the names of the folders pages go to
-/// are told apart (CP932); null when names holds none.
+/// are told apart (CP932), and a character the code page holds twice taken in either of its forms
+/// (Cp932OneForm); null when names holds none.
 [[nodiscard]] const std::string* FolderNameMatching(const std::vector<std::string>& names, std::string_view name);
 /// True when names holds name, letter case ignored (FolderNameMatching).
 [[nodiscard]] bool FolderHoldsName(const std::vector<std::string>& names, std::string_view name);

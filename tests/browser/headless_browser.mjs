@@ -1,6 +1,7 @@
 // The headless browser of the page checks: Debian's Chromium, what it writes on its stderr kept
 // in a file of its own, so that a check that ends in a crash ("Target crashed", a page or the
-// browser gone) tells the browser's own words on the cause beside its own reasons.
+// browser gone) or a browser that does not start tells the browser's own words on the cause
+// beside its own reasons.
 import { chromium } from 'playwright-core';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,6 +11,15 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 // How many of the browser's last lines a crash is told with.
 const TOLD_LINES = 200;
+
+// The browser's last lines of its stderr, kept in file.
+function browserSaid(file) {
+  try {
+    return readFileSync(file, 'utf8').split('\n').slice(-TOLD_LINES).join('\n').trim() || '(empty)';
+  } catch {
+    return '(nothing kept)';
+  }
+}
 
 export async function launchHeadlessBrowser() {
   const folder = mkdtempSync(path.join(tmpdir(), 'kx-browser-'));
@@ -27,7 +37,10 @@ export async function launchHeadlessBrowser() {
              '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
   } catch (e) {
+    // The launch's failure tells the browser's own words, read before their folder goes.
+    const said = browserSaid(stderrFile);
     rmSync(folder, { recursive: true, force: true });
+    if (e instanceof Error) e.message += `\nthe browser did not start; its stderr:\n${said}`;
     throw e;
   }
   let crashed = false, closing = false;
@@ -45,13 +58,7 @@ export async function launchHeadlessBrowser() {
       closing = true;
       await browser.close().catch(() => {});
       if (crashed || reasons.some((r) => /crash/i.test(r))) {
-        let said = '';
-        try {
-          said = readFileSync(stderrFile, 'utf8').split('\n').slice(-TOLD_LINES).join('\n').trim();
-        } catch {
-          said = '(nothing kept)';
-        }
-        reasons.push(`the browser crashed; its stderr:\n${said || '(empty)'}`);
+        reasons.push(`the browser crashed; its stderr:\n${browserSaid(stderrFile)}`);
       }
       rmSync(folder, { recursive: true, force: true });
     },
