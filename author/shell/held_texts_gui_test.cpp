@@ -6,7 +6,10 @@
 // names the field and the item. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
@@ -383,6 +386,123 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, HeldTextsInDialogs, ::testing::Range<std::size_t>(0, 2));
+
+// A path pasted from another program into the image box of コメントの詳細設定 is a path, as in
+// every box that names a file: it shows as it came, é and all, with no notice, the comment keeps
+// the file it had before the paste, and OK refuses it with the message that names the character, the dialog
+// staying with the keys in the box; going to another element is refused the same way. (The box
+// kept '?' for é, a path to another file, and OK took it.)
+TEST(HeldTexts, APathPastedIntoTheCommentDetailsImageBoxIsRefusedWhole) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "image.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, "Quiz"}, {ITEM_ANSWER, 2, ""}}, [](CKXAuthorDoc& doc) {
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        answer.AnswerKind = ANSWER_CHOICE;
+        answer.CandidateCount = 1;
+        answer.CandidateText[0][0] = "a";
+        answer.CommentsEnabled = 1;
+        answer.CommentElementCount[0] = 2;
+        answer.CommentElementKinds[0][0] = COMMENT_ELEMENT_IMAGE;
+        answer.CommentImages[0][0] = "old.png";
+        answer.CommentElementKinds[0][1] = COMMENT_ELEMENT_TEXT;
+        answer.CommentTexts[0][1] = "Start";
+        doc.SetAnswerRecord(0, answer);
+        for (ItemNode& node : doc.m_items) node.Expanded = 1;
+    });
+    const auto keptImage = [](CKXAuthorDoc& doc) {
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        return ToUtf8(answer.CommentImages[0][0]);
+    };
+    testing::DialogScript dialogs;
+    std::string shown = "(no dialog)", notice, keptMeanwhile, kept;
+    std::vector<std::string> refusals;
+    bool ready = false, stayedAtOk = false, keysInBoxAtOk = false, elementKept = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        auto* form = testing::TreeTakesKeysAt(frame, 2) ? dynamic_cast<CQuestionAnserForm*>(frame.GetFormView()) : nullptr;
+        if (!clipboard.Owned() || form == nullptr) return;
+        // Each message box that refuses the path: noted, and answered with OK.
+        const auto noteRefusal = [&](wxDialog& box) {
+            auto* message = dynamic_cast<wxMessageDialog*>(&box);
+            if (message == nullptr) {
+                box.EndModal(wxID_CANCEL);
+                return;
+            }
+            refusals.push_back(message->GetMessage().utf8_string());
+            testing::AnswerOk(box);
+        };
+        const auto details = [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CCommentDetailDlg::IDC_IMAGE_FILE));
+            auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
+            auto* elements = dynamic_cast<wxListBox*>(dialog.FindWindow(CCommentDetailDlg::IDC_ELEMENTS));
+            if (edit != nullptr) edit->SetInsertionPointEnd();
+            ready = edit != nullptr && ok != nullptr && elements != nullptr && edit->IsEnabled() &&
+                    testing::PressIn(*edit, 'a');
+            if (!ready) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxString before = edit->GetValue();
+            {
+                FluentTypist typist({WITH_CONTROL | 'v'}, 30);
+                WaitUntil([&] { return typist.Done() && edit->GetValue() != before; }, std::chrono::seconds(20));
+            }
+            {
+                FluentTypist typist({'x'}, 30);
+                WaitUntil([&] { return typist.Done() && edit->GetValue().EndsWith("x"); }, std::chrono::seconds(20));
+            }
+            RunEventsFor(300);
+            shown = edit->GetValue().utf8_string();
+            notice = testing::NoticeShownIn(dialog);
+            keptMeanwhile = keptImage(*app.GetDocument());
+            dialogs.script = noteRefusal;
+            testing::Press(*ok);
+            dialogs.script = nullptr;
+            stayedAtOk = dialog.IsShown() && dialog.IsModal();
+            if (!stayedAtOk) return;
+            keysInBoxAtOk = wxWindow::FindFocus() == edit;
+            dialogs.script = noteRefusal;
+            elements->SetSelection(1);
+            wxCommandEvent select(wxEVT_LISTBOX, elements->GetId());
+            select.SetEventObject(elements);
+            select.SetInt(1);
+            elements->GetEventHandler()->ProcessEvent(select);
+            dialogs.script = nullptr;
+            elementKept = elements->GetSelection() == 0 && edit->IsEnabled() && edit->GetValue().utf8_string() == shown;
+            dialog.EndModal(wxID_OK);
+        };
+        dialogs.script = [&dialogs, details](wxDialog& settings) {
+            dialogs.script = details;
+            if (auto* comments = dynamic_cast<CCommentSettingDlg*>(&settings)) testing::Press(*comments->DetailsButton(0));
+            settings.EndModal(wxID_OK);
+        };
+        testing::Press(*form->CommentsButton());
+        kept = keptImage(*app.GetDocument());
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the image box never had the keys";
+    // The box's text was selected as the keys came into it: the 'a' typed replaced it.
+    EXPECT_EQ(shown, U8(u8"aCaféx"));
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(keptMeanwhile, "a");
+    ASSERT_EQ(refusals.size(), 2u);
+    for (const std::string& refusal : refusals) {
+        EXPECT_NE(refusal.find(U8(u8"このファイル名またはフォルダ名には")), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("(U+00E9)"), std::string::npos) << refusal;
+    }
+    EXPECT_TRUE(stayedAtOk);
+    EXPECT_TRUE(keysInBoxAtOk);
+    EXPECT_TRUE(elementKept);
+    EXPECT_EQ(kept, "a");
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
 
 // A paste from another program into a control's value in the parameter dialog: the box shows '?'
 // as the text comes in (not only what is taken at OK), the dialog's notice names the parameter
