@@ -594,6 +594,94 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
+// A paste from another program into a row of a control's property page (its grid's text editor,
+// which the grid makes anew for the row clicked): the editor shows '?' as the text comes in, the
+// page's notice names the parameter and the control's item, and OK keeps what the row showed.
+TEST(HeldTexts, APasteIntoARowOfAControlsPropertyPageIsKeptInTheEditorAndTold) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::WritePlayerCatalogue(run.program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+                                               "param|URL||file\n"
+                                               "param|volume|50\n");
+    const fs::path document = run.documents / "control.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}},
+                                    testing::MakePassingQuiz);
+    testing::DialogScript dialogs;
+    std::string shown = "(no editor)", notice, item, kept = "(none)";
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        auto* form = testing::ShowItemForm<CControlForm>(app, 3);
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        if (form == nullptr || !clipboard.Owned()) return;
+        item = ToUtf8(NodeAt(*app.GetDocument(), 3).Name.str());
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* page = dynamic_cast<CControlPropertyDlg*>(&dialog);
+            if (page == nullptr) {  // another dialog came first
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxPropertyGrid& grid = *page->Grid();
+            wxPGProperty* row = grid.GetPropertyByName("p1");
+            const auto editor = [&grid]() { return dynamic_cast<wxTextCtrl*>(grid.GetEditorControl()); };
+            // The author clicks the volume's value: the grid makes its editor, which takes the keys.
+            if (row != nullptr && WaitUntil([&] { return dialog.IsShown() && dialog.IsActive(); })) {
+                const wxRect place = grid.GetPropertyRect(row, row);
+                const wxPoint value(grid.GetSplitterPosition() + 8, place.GetTop() + place.GetHeight() / 2);
+                ready = testing::FakeClickAt(grid.ClientToScreen(value)) &&
+                        WaitUntil([&] { return editor() != nullptr && wxWindow::FindFocus() == editor(); });
+            }
+            if (!ready) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxString before = editor()->GetValue();
+            {
+                FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v'}, 30);
+                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue() != before; },
+                          std::chrono::seconds(20));
+            }
+            {
+                FluentTypist typist({'x'}, 30);
+                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue().EndsWith("x"); },
+                          std::chrono::seconds(20));
+            }
+            WaitUntil([&] {
+                notice = testing::NoticeShownIn(dialog);
+                return !notice.empty();
+            }, std::chrono::seconds(10));
+            shown = editor() != nullptr ? editor()->GetValue().utf8_string() : "(no editor)";
+            // Return gives the row the editor's text, as the author ends the row's edit.
+            {
+                FluentTypist typist({0xff0d /* Return */}, 30);
+                WaitUntil([&] { return typist.Done() && row->GetValueAsString().utf8_string() == shown; },
+                          std::chrono::seconds(20));
+            }
+            dialog.EndModal(wxID_OK);
+        };
+        form->ControlChoice()->SetSelection(0);
+        wxCommandEvent choose(wxEVT_CHOICE, form->ControlChoice()->GetId());
+        choose.SetEventObject(form->ControlChoice());
+        choose.SetInt(0);
+        form->ControlChoice()->GetEventHandler()->ProcessEvent(choose);
+        testing::Press(*form->InitPropertiesButton());
+        ControlRecord record;
+        app.GetDocument()->GetControlRecord(0, record);
+        kept = ToUtf8(record.ParamValues[1]);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the row's editor never had the keys";
+    EXPECT_EQ(shown, "50Caf?x");
+    EXPECT_EQ(kept, "50Caf?x");
+    EXPECT_NE(notice.find("volume"), std::string::npos) << notice;
+    EXPECT_FALSE(item.empty());
+    EXPECT_NE(notice.find(item), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace kx
 
