@@ -1,9 +1,12 @@
 #include "shell/cp932_checks_wx.h"
 
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
+#include "database/db_texts.h"
+#include "shell/held_text_filter.h"
 #include "shell/notice_bar.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -51,6 +54,15 @@ std::optional<std::string> ExactTextFromWx(const wxString& text, wxWindow* paren
     wxMessageDialog box(parent, refusal(missing), AppTitle(), wxOK | wxICON_EXCLAMATION);
     box.ShowModal();
     return std::nullopt;
+}
+
+std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret) {
+    std::optional<std::string> value = ExactTextFromWx(box->GetValue(), parent, [box, secret](std::u32string_view chars) {
+        // The characters of a password are not named.
+        return secret ? ToWx(PASSWORD_CHARS_NOT_HELD) : NameNotHeldMessage(FieldNameOf(*box), chars);
+    });
+    if (!value) box->SetFocus();
+    return value;
 }
 
 std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent) {

@@ -7,6 +7,8 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+class wxTextCtrl;
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +34,12 @@ namespace kx {
 /// text refusal makes from those characters, and the result is empty.
 [[nodiscard]] std::optional<std::string> ExactTextFromWx(const wxString& text, wxWindow* parent,
                                                          const std::function<wxString(std::u32string_view)>& refusal);
+
+/// The text of box, a name or value (a user, a server, a password), in CP932 by ExactTextFromWx:
+/// empty after a message that names the box's field (FieldNameOf) and the characters, with the
+/// keys in box, when code page 932 cannot hold a character of it exactly, 〜 or é (the characters
+/// of a secret are not named).
+[[nodiscard]] std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret);
 
 /// A path chosen in a file dialog (or given to the program, or a folder's name typed) as a CP932
 /// path text, by ExactTextFromWx with PathNotHeldMessage: nothing is opened or written under

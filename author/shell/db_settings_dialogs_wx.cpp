@@ -24,7 +24,6 @@
 #include "shell/cp932_checks_wx.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/dialog_layout_wx.h"
-#include "shell/held_text_filter.h"
 #include "shell/image_button.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -59,15 +58,6 @@ std::optional<std::string> PathTextOf(wxTextCtrl* box, wxWindow* parent) {
 }
 
 }  // namespace
-
-std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret) {
-    std::optional<std::string> value = ExactTextFromWx(box->GetValue(), parent, [box, secret](std::u32string_view chars) {
-        // The characters of a password are not named.
-        return secret ? ToWx(PASSWORD_CHARS_NOT_HELD) : NameNotHeldMessage(FieldNameOf(*box), chars);
-    });
-    if (!value) box->SetFocus();
-    return value;
-}
 
 // ---- New folder ----------------------------------------------------------------------------
 

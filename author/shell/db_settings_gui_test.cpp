@@ -40,6 +40,7 @@
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
+#include "shell/ftp_dialogs_wx.h"
 #include "shell/image_button.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
@@ -101,6 +102,7 @@ public:
     std::function<int(CDbConnectionDialog&)> connection;
     std::function<int(CNewFolderDialog&)> newFolder;
     std::function<int(CP2PSettingsDialog&)> p2p;
+    std::function<int(CFtpSiteDialog&)> site;
 
     /// The messages noted since the last call.
     std::vector<std::string> Take() { return std::exchange(messages, {}); }
@@ -115,6 +117,7 @@ protected:
         if (auto* d = dynamic_cast<CDbConnectionDialog*>(dialog)) return Run(connection, *d);
         if (auto* d = dynamic_cast<CNewFolderDialog*>(dialog)) return Run(newFolder, *d);
         if (auto* d = dynamic_cast<CP2PSettingsDialog*>(dialog)) return Run(p2p, *d);
+        if (auto* d = dynamic_cast<CFtpSiteDialog*>(dialog)) return Run(site, *d);
         if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
         return wxID_CANCEL;
     }
@@ -297,7 +300,8 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
 // hold (é), or holds only as another (〜 as ～, ¥ as \, − as －, — as ―, ‾ as ~), would name
 // another folder, user or password, so OK refuses it with a message that names the characters
 // and the field (a password's characters unnamed), and the dialog stays; a character it holds
-// exactly is taken. (The characters held as others went through silently changed.)
+// exactly is taken. The same in the FTP site dialog. (The characters held as others went through
+// silently changed, and é as '?' in the FTP site dialog.)
 TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters) {
     const fs::path store = run.root.Sub("store");
     struct Case {
@@ -315,7 +319,8 @@ TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters)
         if (taken && told.empty()) return "taken " + ToUtf8(cp932);
         return (taken ? "taken, told " : "refused ") + std::to_string(told.size()) + ": " + Joined(told);
     };
-    std::vector<std::string> folders, users, passwords;
+    std::vector<std::string> folders, users, passwords, ftpUsers, ftpPasswords;
+    std::string ftpSite, ftpSiteShown;
     bool focusKept = true;
     dialogs.newFolder = [&](CNewFolderDialog& d) {
         for (const Case& c : cases) {
@@ -342,13 +347,32 @@ TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters)
         }
         return wxID_CANCEL;
     };
+    dialogs.site = [&](CFtpSiteDialog& d) {
+        Type(d.GetSiteBox(), "ftp://127.0.0.1");
+        for (const Case& c : cases) {
+            Type(d.GetUserBox(), c.typed);
+            ftpUsers.push_back(outcome(d.Accept(), d.m_strUser));
+            Type(d.GetUserBox(), "author");
+            Type(d.GetPasswordBox(), c.typed);
+            ftpPasswords.push_back(outcome(d.Accept(), d.m_strPassword));
+            Type(d.GetPasswordBox(), "secret");
+        }
+        // The site is not put in its usual form when that would change a character.
+        Type(d.GetSiteBox(), U8(u8"ftp://host〜"));
+        ftpSite = outcome(d.Accept(), d.m_strSite);
+        ftpSiteShown = Utf8(d.GetSiteBox()->GetValue());
+        return wxID_CANCEL;
+    };
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         RunCommand(frame, ID_OPTIONS_DB_INFO);
         RunCommand(frame, ID_OPTIONS_P2P_INFO);
+        RunCommand(frame, ID_OPTIONS_FTP_PATH);
     });
     EXPECT_EQ(status, 0);
     ASSERT_EQ(folders.size(), cases.size());
+    ASSERT_EQ(ftpUsers.size(), cases.size());
+    ASSERT_EQ(ftpPasswords.size(), cases.size());
     ASSERT_EQ(users.size(), cases.size());
     ASSERT_EQ(passwords.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -358,6 +382,8 @@ TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters)
             EXPECT_EQ(folders[i], "taken " + c.typed);
             EXPECT_EQ(users[i], "taken " + c.typed);
             EXPECT_EQ(passwords[i], "taken " + c.typed);
+            EXPECT_EQ(ftpUsers[i], "taken " + c.typed);
+            EXPECT_EQ(ftpPasswords[i], "taken " + c.typed);
             continue;
         }
         const auto refusedNaming = [&c](const std::string& seen, const std::string& words) {
@@ -367,8 +393,12 @@ TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters)
         EXPECT_TRUE(refusedNaming(folders[i], U8(u8"このファイル名またはフォルダ名には"))) << folders[i];
         EXPECT_TRUE(refusedNaming(users[i], U8(u8"「データベース接続ユーザー名」には"))) << users[i];
         EXPECT_EQ(passwords[i], "refused 1: " + ToUtf8(PASSWORD_CHARS_NOT_HELD) + "\n");
+        EXPECT_TRUE(refusedNaming(ftpUsers[i], U8(u8"」には、Kexomind Author で扱えない文字"))) << ftpUsers[i];
+        EXPECT_EQ(ftpPasswords[i], "refused 1: " + ToUtf8(PASSWORD_CHARS_NOT_HELD) + "\n");
     }
     EXPECT_TRUE(focusKept);
+    EXPECT_TRUE(ftpSite.starts_with("refused 1: ") && ftpSite.find("(U+301C)") != std::string::npos) << ftpSite;
+    EXPECT_EQ(ftpSiteShown, U8(u8"ftp://host〜"));
     EXPECT_FALSE(fs::exists(store / U8(u8"1～2")));
 }
 
