@@ -1,7 +1,8 @@
 // Texts that come into the author's boxes with characters code page 932 cannot hold, in the
 // running program under a virtual display with a window manager, by the roads an author takes:
-// a paste with Ctrl+V of what another program holds on the display's clipboard, and é typed with
-// a dead key through the toolkit's own input method. Every box, one-line or multi-line, of a form
+// a paste with Ctrl+V of what another program holds on the display's clipboard, a drop of text
+// dragged from another program, and é typed with a dead key through the toolkit's own input
+// method. Every box, one-line or multi-line, of a form
 // or a dialog, shows and keeps '?' for such a character, the program runs on, and the notice
 // names the field and the item. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
@@ -230,6 +231,53 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
     EXPECT_EQ(shown, expectedShown);
     EXPECT_EQ(stored, expectedShown);
     EXPECT_EQ(told, std::vector<std::string>(cases.size(), "told"));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// Text dragged from another program and dropped into a dialog's box (a text of ファイルのプロパティ)
+// by the desktop's drag and drop protocol: the box shows '?' for é, OK keeps the same, and the
+// dialog's notice names the character and the field.
+TEST(HeldTexts, ADropFromAnotherProgramIsKeptWithAQuestionMarkAndTold) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = WriteTexts(run.documents / "texts.kxa");
+    testing::DialogScript dialogs;
+    std::string before, shown = "(no dialog)", notice, kept;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFilePropertiesDlg::TEXT_EDITS[0]));
+            if (edit == nullptr || !WaitUntil([&] { return dialog.IsShown() && dialog.IsActive(); })) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxRect place = edit->GetScreenRect();
+            before = edit->GetValue().utf8_string();
+            // Dropped after the box's text.
+            const ClipboardOwner dragger({"drop", std::to_string(place.GetRight() - 8),
+                                          std::to_string(place.GetTop() + place.GetHeight() / 2), U8(u8"Café")});
+            ready = dragger.Owned();
+            WaitUntil([&] { return edit->GetValue().utf8_string() != before; }, std::chrono::seconds(20));
+            WaitUntil([&] {
+                notice = testing::NoticeShownIn(dialog);
+                return !notice.empty();
+            }, std::chrono::seconds(10));
+            shown = edit->GetValue().utf8_string();
+            dialog.EndModal(wxID_OK);
+        };
+        testing::RunCommand(frame, ID_FILE_PROPERTIES);
+        kept = app.GetDocument()->m_materialStrings[0];
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the other program never held the drag's selection";
+    EXPECT_EQ(shown, before + "Caf?");
+    EXPECT_EQ(ToUtf8(kept), shown);
+    EXPECT_NE(notice.find(U8(u8"インデントの接頭語")), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
