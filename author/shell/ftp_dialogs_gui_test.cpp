@@ -380,6 +380,7 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     std::vector<std::string> atLogon, inPages, aspOnly, afterNewFolder;
     bool saveEnabledEmpty = true, aspKeptOpen = false, enabled = false, frameEnabledAfter = false;
     bool unheldNameKeptOpen = false, waveDashRefused = false;
+    std::vector<std::string> listedWithUnheldName;
     int folderDialogs = 0;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
         caption = Utf8(d.GetTitle());
@@ -407,7 +408,11 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
         // refused, the listing as it was.
         Type(d.GetNameBox(), U8(u8"é.htm"));
         unheldNameKeptOpen = !d.AcceptChoice() && ListItems(d) == aspOnly;
+        // Nor is it a pattern: the list shows the pages of the type chosen.
+        d.RefreshList();
+        listedWithUnheldName = ListItems(d);
         Type(d.GetNameBox(), "*.asp");
+        d.RefreshList();
         // A new folder: a refused name first, then a good one.
         d.CreateFolder();
         afterNewFolder = ListItems(d);
@@ -454,6 +459,7 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_TRUE(aspKeptOpen);
     EXPECT_EQ(aspOnly, (std::vector<std::string>{"..", "x.asp"}));
     EXPECT_TRUE(unheldNameKeptOpen);
+    EXPECT_EQ(listedWithUnheldName, (std::vector<std::string>{"..", "old.htm"}));
     EXPECT_TRUE(waveDashRefused);
     EXPECT_EQ(folderDialogs, 2);
     EXPECT_TRUE(fs::is_directory(server_->Home() / "pages" / fs::path(U8(u8"新規"))));

@@ -257,7 +257,9 @@ void CFtpBrowseDialog::ShowListing(const std::vector<FtpFindEntry>& entries, boo
         AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
         m_folders.push_back(entry.name);
     }
-    std::string pattern = FromWx(m_name->GetValue());
+    // A name code page 932 cannot hold exactly is no pattern: its '?' for é is none the author typed.
+    const std::string typed = m_name->GetValue().utf8_string();
+    std::string pattern = CharsWithoutCp932Form(typed, true).empty() ? ToCp932(typed) : std::string();
     if (!IsFtpWildcard(pattern)) {
         const int type = m_types->GetSelection();
         pattern = type >= 0 && static_cast<std::size_t>(type) < m_filter.patterns.size()
