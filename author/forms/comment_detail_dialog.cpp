@@ -99,7 +99,9 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     right->Add(MakeOkCancelButtons(*this), 0, wxALIGN_RIGHT | wxTOP, 4);
     top->Add(right, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
-    KeepHeldTextInBoxesOf(*this);
+    // The texts keep what code page 932 holds as they come in; the image's path is taken whole
+    // or refused, as a path is everywhere (TakeImagePath).
+    for (wxTextCtrl* box : {m_text, m_linkName, m_linkUrl}) KeepHeldText(*box);
     // Files dropped while the dialog waits (under its own message) are refused to the drag
     // source; so are those that no picture element takes.
     AcceptDroppedFilesUnlessHeld(*this);
@@ -132,7 +134,9 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     // The start of a URL is offered and stored as the element's target.
     MakeUrlStartEdit(*m_linkUrl, [this](const std::string& start) { m_linkUrl->SetValue(ToWx(start)); });
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_OK); }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (TakeImagePath()) EndDialogWith(*this, wxID_OK);
+    }, wxID_OK);
 
     if (!m_names.empty()) m_elements->SetSelection(0);
     OnSelChangeElements();
@@ -148,9 +152,21 @@ int CCommentDetailDlg::SelectedKind() const {
 }
 
 void CCommentDetailDlg::OnSelChangeElements() {
+    // A refused image path keeps its element shown, with the keys in its box.
+    if (m_nShownElement != m_elements->GetSelection() && !TakeImagePath()) {
+        m_elements->SetSelection(m_nShownElement);
+        return;
+    }
+    m_nShownElement = m_elements->GetSelection();
     const int kind = SelectedKind();
     EnableElementControls(kind);
     LoadElement(kind);
+}
+
+bool CCommentDetailDlg::TakeImagePath() {
+    if (!m_image->IsEnabled() || PathTextFromWx(m_image->GetValue(), this)) return true;
+    m_image->SetFocus();
+    return false;
 }
 
 void CCommentDetailDlg::EnableElementControls(int kind) {
@@ -209,7 +225,11 @@ void CCommentDetailDlg::StoreElement(int kind, const std::string& first, const s
 
 void CCommentDetailDlg::OnChangeImage() {
     if (m_bLoading != 0 || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
-    const std::string path = TakeTypedText(*m_image, this);
+    // A path code page 932 cannot hold exactly would name another file: the element keeps its
+    // file until the path is mended, and OK refuses it (TakeImagePath).
+    const std::string utf8 = m_image->GetValue().utf8_string();
+    if (!CharsWithoutCp932Form(utf8, true).empty()) return;
+    const std::string path = ToCp932(utf8);
     // Letters typed one by one are taken as they come; the picture before the first of them is
     // what a refusal puts back.
     const std::string stored = ReadSlot(COMMENT_ELEMENT_IMAGE, false);

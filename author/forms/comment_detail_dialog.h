@@ -41,13 +41,18 @@ public:
     bool DropFiles(const wxArrayString& paths);
 
 private:
+    /// Another element shown, unless the image element's path is refused (TakeImagePath).
     void OnSelChangeElements();
+    /// The image element shown: its path, typed, pasted or dropped, is refused with the message
+    /// that names its characters when code page 932 cannot hold it exactly, the keys going back
+    /// to its box. Whether the dialog may go on (to OK, to another element).
+    bool TakeImagePath();
     void EnableElementControls(int kind);
     void LoadElement(int kind);
     void StoreElement(int kind, const std::string& first, const std::string& second);
     /// The image file typed, dropped or chosen: stored, unless its picture does not fit the
     /// bounds of our picture reader; it is then refused with its message and the edit shows the
-    /// element's file again.
+    /// element's file again. A path code page 932 cannot hold exactly is not stored.
     void OnChangeImage();
     [[nodiscard]] int SelectedKind() const;
     [[nodiscard]] std::string ReadSlot(int kind, bool second) const;
@@ -58,6 +63,8 @@ private:
     int m_nRow;
     std::vector<std::string> m_names;
     int m_bLoading = 0;
+    /// The element whose strings the boxes show (the list's selection but while it is refused).
+    int m_nShownElement = -1;
     /// The author types into the picture box, which has kept the keyboard focus since the first
     /// letter; the element's picture before that letter.
     bool m_bTypingImage = false;

@@ -1,9 +1,12 @@
 #include "shell/cp932_checks_wx.h"
 
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
+#include "database/db_texts.h"
+#include "shell/held_text_filter.h"
 #include "shell/notice_bar.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -36,13 +39,34 @@ wxString PathNotHeldMessage(const wxString& path, std::u32string_view chars) {
                      u8"シフト JIS の文字だけからなる名前を指定してください。");
 }
 
-std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent) {
-    const std::string utf8 = Utf8Of(path);
+wxString NameNotHeldMessage(const wxString& field, std::u32string_view chars) {
+    return WxLiteral(u8"「") + field + WxLiteral(u8"」には、Kexomind Author で扱えない文字が含まれています: ") +
+           DescribeChars(chars) + "\n\n" +
+           WxLiteral(u8"別の文字に置き換えると別の名前になるため、この値は使えません。"
+                     u8"シフト JIS の文字だけで入力してください。");
+}
+
+std::optional<std::string> ExactTextFromWx(const wxString& text, wxWindow* parent,
+                                           const std::function<wxString(std::u32string_view)>& refusal) {
+    const std::string utf8 = Utf8Of(text);
     const std::u32string missing = CharsWithoutCp932Form(utf8, true);
     if (missing.empty()) return ToCp932(utf8);
-    wxMessageDialog box(parent, PathNotHeldMessage(path, missing), AppTitle(), wxOK | wxICON_EXCLAMATION);
+    wxMessageDialog box(parent, refusal(missing), AppTitle(), wxOK | wxICON_EXCLAMATION);
     box.ShowModal();
     return std::nullopt;
+}
+
+std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret) {
+    std::optional<std::string> value = ExactTextFromWx(box->GetValue(), parent, [box, secret](std::u32string_view chars) {
+        // The characters of a password are not named.
+        return secret ? ToWx(PASSWORD_CHARS_NOT_HELD) : NameNotHeldMessage(FieldNameOf(*box), chars);
+    });
+    if (!value) box->SetFocus();
+    return value;
+}
+
+std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent) {
+    return ExactTextFromWx(path, parent, [&path](std::u32string_view chars) { return PathNotHeldMessage(path, chars); });
 }
 
 TypedText TypedTextFromWx(const wxString& text) {
@@ -97,11 +121,6 @@ wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places) {
         message += PlaceName(place) + DescribeChanges(place.changed);
     }
     return message;
-}
-
-void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent) {
-    wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
-    box.ShowModal();
 }
 
 void TellCharsReplaced(std::u32string_view chars, wxWindow* where, std::u32string_view changed) {

@@ -7,6 +7,9 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+class wxTextCtrl;
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +24,26 @@ namespace kx {
 /// The message that refuses path: it names the characters that cannot be held.
 [[nodiscard]] wxString PathNotHeldMessage(const wxString& path, std::u32string_view chars);
 
-/// A path chosen in a file dialog (or given to the program) as a CP932 path text. When a
-/// character of it cannot be held exactly, the author is told so, naming the characters, and
-/// the result is empty: nothing is opened or written under another name.
+/// The message that refuses a name or value typed into field (a user, a server, a database; the
+/// label as NameOfLabel gives it): it names the characters that cannot be held.
+[[nodiscard]] wxString NameNotHeldMessage(const wxString& field, std::u32string_view chars);
+
+/// A text that names something (a path, a folder, a user, a server) as CP932, taken whole or not
+/// at all: where code page 932 cannot hold a character of it exactly (é; 〜, which it holds only
+/// as ～) it would name another thing, so the author is told in a message box over parent, whose
+/// text refusal makes from those characters, and the result is empty.
+[[nodiscard]] std::optional<std::string> ExactTextFromWx(const wxString& text, wxWindow* parent,
+                                                         const std::function<wxString(std::u32string_view)>& refusal);
+
+/// The text of box, a name or value (a user, a server, a password), in CP932 by ExactTextFromWx:
+/// empty after a message that names the box's field (FieldNameOf) and the characters, with the
+/// keys in box, when code page 932 cannot hold a character of it exactly, 〜 or é (the characters
+/// of a secret are not named).
+[[nodiscard]] std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret);
+
+/// A path chosen in a file dialog (or given to the program, or a folder's name typed) as a CP932
+/// path text, by ExactTextFromWx with PathNotHeldMessage: nothing is opened or written under
+/// another name.
 [[nodiscard]] std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent);
 
 /// A typed text in CP932, with the characters that CP932 cannot hold as they became '?', and
@@ -55,9 +75,6 @@ struct ReplacedChars {
 /// the notice bar of the window that holds where (see NoticeBarFor): the bar takes no keys, so
 /// the letters typed on go on into the text. What the bar tells still gathers with it.
 void TellCharsReplaced(std::u32string_view chars, wxWindow* where, std::u32string_view changed = {});
-/// Tells the same at once, in a message box over parent: for a dialog that refuses the text and
-/// waits for the author to mend it.
-void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent);
 /// The text of edit in CP932. The edit is left as it is: a box whose text is kept holds only
 /// what CP932 holds (see KeepHeldText); any other character becomes '?' (or the character CP932
 /// holds for it) here and is told, in the window that holds where.

@@ -27,6 +27,7 @@
 #include "shell/image_button.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -58,20 +59,6 @@ std::optional<std::string> PathTextOf(wxTextCtrl* box, wxWindow* parent) {
 
 }  // namespace
 
-std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret) {
-    TypedText typed = TypedTextFromWx(box->GetValue());
-    if (typed.replaced.empty()) return std::move(typed.text);
-    WipeText(typed.text);
-    if (secret) {  // the characters of a password are not named
-        wxMessageDialog refused(parent, ToWx(PASSWORD_CHARS_NOT_HELD), AppTitle(), wxOK | wxICON_EXCLAMATION);
-        refused.ShowModal();
-    } else {
-        TellCharsReplacedAtOnce(typed.replaced, parent);
-    }
-    box->SetFocus();
-    return std::nullopt;
-}
-
 // ---- New folder ----------------------------------------------------------------------------
 
 CNewFolderDialog::CNewFolderDialog() : wxDialog(nullptr, 278, WxLiteral(u8"新しいフォルダの作成")) {
@@ -95,23 +82,26 @@ CNewFolderDialog::CNewFolderDialog() : wxDialog(nullptr, 278, WxLiteral(u8"新�
 }
 
 void CNewFolderDialog::OnChangeName() {
-    const std::string name = FromWx(m_name->GetValue());
-    if (CKXAuthorApp::HasInvalidFileNameChars(name)) {
+    // A character code page 932 cannot hold exactly is named at OK: its form there ('?', or '\'
+    // for ¥) is no character the author typed.
+    const std::string utf8 = m_name->GetValue().utf8_string();
+    if (CharsWithoutCp932Form(utf8, true).empty() && CKXAuthorApp::HasInvalidFileNameChars(ToCp932(utf8))) {
         wxBell();
         m_ok->Disable();
         return;
     }
-    m_ok->Enable(!name.empty());
+    m_ok->Enable(!utf8.empty());
 }
 
 bool CNewFolderDialog::Accept() {
     if (!m_ok->IsEnabled()) return false;
-    const TypedText typed = TypedTextFromWx(m_name->GetValue());
-    if (!typed.replaced.empty()) {  // a folder of another name would be made
-        TellCharsReplacedAtOnce(typed.replaced, this);
+    // A name code page 932 cannot hold exactly would make a folder of another name.
+    std::optional<std::string> name = PathTextFromWx(m_name->GetValue(), this);
+    if (!name) {
+        m_name->SetFocus();
         return false;
     }
-    m_strName = typed.text;
+    m_strName = std::move(*name);
     return true;
 }
 

@@ -24,12 +24,9 @@ namespace kx {
 
 class CImageButton;
 
-/// The text of box in CP932; empty after a message, with the focus on box, when code page 932
-/// cannot hold a character of it (the characters of a secret are not named).
-[[nodiscard]] std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool secret);
-
 /// "新しいフォルダの作成": a folder name without the characters a file name may not hold. OK
-/// is enabled while the name is not empty and holds none of them; wxID_OK means m_strName holds it.
+/// is enabled while the name is not empty and holds none of them; a name code page 932 cannot
+/// hold exactly is refused as a path is (PathTextFromWx); wxID_OK means m_strName holds it.
 class CNewFolderDialog : public wxDialog {
 public:
     static constexpr int IDC_NAME = 1056;

@@ -40,6 +40,7 @@
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
+#include "shell/ftp_dialogs_wx.h"
 #include "shell/image_button.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
@@ -101,6 +102,7 @@ public:
     std::function<int(CDbConnectionDialog&)> connection;
     std::function<int(CNewFolderDialog&)> newFolder;
     std::function<int(CP2PSettingsDialog&)> p2p;
+    std::function<int(CFtpSiteDialog&)> site;
 
     /// The messages noted since the last call.
     std::vector<std::string> Take() { return std::exchange(messages, {}); }
@@ -115,6 +117,7 @@ protected:
         if (auto* d = dynamic_cast<CDbConnectionDialog*>(dialog)) return Run(connection, *d);
         if (auto* d = dynamic_cast<CNewFolderDialog*>(dialog)) return Run(newFolder, *d);
         if (auto* d = dynamic_cast<CP2PSettingsDialog*>(dialog)) return Run(p2p, *d);
+        if (auto* d = dynamic_cast<CFtpSiteDialog*>(dialog)) return Run(site, *d);
         if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
         return wxID_CANCEL;
     }
@@ -291,6 +294,112 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
     EXPECT_EQ(ini.at("DB").at("Transaction"), "0");
     EXPECT_EQ(ini.at("DB").at("Connection"), connectionShown);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{ToUtf8(DB_DIALOG_FORCE_FOLDER)});
+}
+
+// A name or value is taken whole or not at all, as a path is: a character code page 932 cannot
+// hold (é), or holds only as another (〜 as ～, ¥ as \, − as －, — as ―, ‾ as ~), would name
+// another folder, user or password, so OK refuses it with a message that names the characters
+// and the field (a password's characters unnamed), and the dialog stays; a character it holds
+// exactly is taken. The same in the FTP site dialog. (The characters held as others went through
+// silently changed, and é as '?' in the FTP site dialog.)
+TEST_F(DbSettingsGui, NamesAndValuesAreTakenWholeOrRefusedNamingTheirCharacters) {
+    const fs::path store = run.root.Sub("store");
+    struct Case {
+        std::string typed;
+        std::string told;  ///< the character the refusal names; empty: taken as typed
+    };
+    const std::vector<Case> cases = {
+        {U8(u8"教材～1"), ""},          {U8(u8"Café"), "(U+00E9)"}, {U8(u8"1〜2"), "(U+301C)"},
+        {U8(u8"¥1000"), "(U+00A5)"},    {U8(u8"a−b"), "(U+2212)"},  {U8(u8"a—b"), "(U+2014)"},
+        {U8(u8"a‾b"), "(U+203E)"},
+    };
+    // What OK did with each case: "taken <text>" or the messages that refused it.
+    const auto outcome = [this](bool taken, const std::string& cp932) {
+        const std::vector<std::string> told = dialogs.Take();
+        if (taken && told.empty()) return "taken " + ToUtf8(cp932);
+        return (taken ? "taken, told " : "refused ") + std::to_string(told.size()) + ": " + Joined(told);
+    };
+    std::vector<std::string> folders, users, passwords, ftpUsers, ftpPasswords;
+    std::string ftpSite, ftpSiteShown;
+    bool focusKept = true;
+    dialogs.newFolder = [&](CNewFolderDialog& d) {
+        for (const Case& c : cases) {
+            Type(d.GetNameBox(), c.typed);
+            folders.push_back(outcome(d.Accept(), d.m_strName));
+        }
+        return wxID_CANCEL;
+    };
+    dialogs.db = [&](CDbSettingsDialog& d) {
+        Type(d.GetFolderBox(), PathText(store));
+        Click(*d.GetNewFolderButton());
+        return wxID_CANCEL;
+    };
+    dialogs.p2p = [&](CP2PSettingsDialog& d) {
+        Type(d.GetComputerBox(), "server");
+        for (const Case& c : cases) {
+            Type(d.GetUserBox(), c.typed);
+            users.push_back(outcome(d.Accept(), d.m_strUser));
+            focusKept = focusKept && (c.told.empty() || wxWindow::FindFocus() == d.GetUserBox());
+            Type(d.GetUserBox(), "KXAUser");
+            Type(d.GetPasswordBox(), c.typed);
+            passwords.push_back(outcome(d.Accept(), d.m_strPassword));
+            Type(d.GetPasswordBox(), "secret");
+        }
+        return wxID_CANCEL;
+    };
+    dialogs.site = [&](CFtpSiteDialog& d) {
+        Type(d.GetSiteBox(), "ftp://127.0.0.1");
+        for (const Case& c : cases) {
+            Type(d.GetUserBox(), c.typed);
+            ftpUsers.push_back(outcome(d.Accept(), d.m_strUser));
+            Type(d.GetUserBox(), "author");
+            Type(d.GetPasswordBox(), c.typed);
+            ftpPasswords.push_back(outcome(d.Accept(), d.m_strPassword));
+            Type(d.GetPasswordBox(), "secret");
+        }
+        // The site is not put in its usual form when that would change a character.
+        Type(d.GetSiteBox(), U8(u8"ftp://host〜"));
+        ftpSite = outcome(d.Accept(), d.m_strSite);
+        ftpSiteShown = Utf8(d.GetSiteBox()->GetValue());
+        return wxID_CANCEL;
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+        RunCommand(frame, ID_OPTIONS_P2P_INFO);
+        RunCommand(frame, ID_OPTIONS_FTP_PATH);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(folders.size(), cases.size());
+    ASSERT_EQ(ftpUsers.size(), cases.size());
+    ASSERT_EQ(ftpPasswords.size(), cases.size());
+    ASSERT_EQ(users.size(), cases.size());
+    ASSERT_EQ(passwords.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.typed);
+        if (c.told.empty()) {
+            EXPECT_EQ(folders[i], "taken " + c.typed);
+            EXPECT_EQ(users[i], "taken " + c.typed);
+            EXPECT_EQ(passwords[i], "taken " + c.typed);
+            EXPECT_EQ(ftpUsers[i], "taken " + c.typed);
+            EXPECT_EQ(ftpPasswords[i], "taken " + c.typed);
+            continue;
+        }
+        const auto refusedNaming = [&c](const std::string& seen, const std::string& words) {
+            return seen.starts_with("refused 1: ") && seen.find(c.told) != std::string::npos &&
+                   seen.find(words) != std::string::npos;
+        };
+        EXPECT_TRUE(refusedNaming(folders[i], U8(u8"このファイル名またはフォルダ名には"))) << folders[i];
+        EXPECT_TRUE(refusedNaming(users[i], U8(u8"「データベース接続ユーザー名」には"))) << users[i];
+        EXPECT_EQ(passwords[i], "refused 1: " + ToUtf8(PASSWORD_CHARS_NOT_HELD) + "\n");
+        EXPECT_TRUE(refusedNaming(ftpUsers[i], U8(u8"」には、Kexomind Author で扱えない文字"))) << ftpUsers[i];
+        EXPECT_EQ(ftpPasswords[i], "refused 1: " + ToUtf8(PASSWORD_CHARS_NOT_HELD) + "\n");
+    }
+    EXPECT_TRUE(focusKept);
+    EXPECT_TRUE(ftpSite.starts_with("refused 1: ") && ftpSite.find("(U+301C)") != std::string::npos) << ftpSite;
+    EXPECT_EQ(ftpSiteShown, U8(u8"ftp://host〜"));
+    EXPECT_FALSE(fs::exists(store / U8(u8"1～2")));
 }
 
 TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile) {

@@ -379,6 +379,8 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     std::string caption, proposed, location, locationTip, types;
     std::vector<std::string> atLogon, inPages, aspOnly, afterNewFolder;
     bool saveEnabledEmpty = true, aspKeptOpen = false, enabled = false, frameEnabledAfter = false;
+    bool unheldNameKeptOpen = false, waveDashRefused = false;
+    std::vector<std::string> listedWithUnheldName;
     int folderDialogs = 0;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
         caption = Utf8(d.GetTitle());
@@ -402,6 +404,15 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
         Type(d.GetNameBox(), "*.asp");
         aspKeptOpen = !d.AcceptChoice();
         aspOnly = ListItems(d);
+        // A name code page 932 cannot hold exactly names no page ("?.htm" would be a wildcard):
+        // refused, the listing as it was.
+        Type(d.GetNameBox(), U8(u8"é.htm"));
+        unheldNameKeptOpen = !d.AcceptChoice() && ListItems(d) == aspOnly;
+        // Nor is it a pattern: the list shows the pages of the type chosen.
+        d.RefreshList();
+        listedWithUnheldName = ListItems(d);
+        Type(d.GetNameBox(), "*.asp");
+        d.RefreshList();
         // A new folder: a refused name first, then a good one.
         d.CreateFolder();
         afterNewFolder = ListItems(d);
@@ -418,6 +429,9 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
             Type(d.GetNameBox(), "bad/name");
         } else {
             EXPECT_EQ(Utf8(d.GetNameBox()->GetValue()), "bad/name");  // the refused name again
+            // A name code page 932 holds only as another would make a folder of another name.
+            Type(d.GetNameBox(), U8(u8"新規〜"));
+            waveDashRefused = !d.Accept();
             Type(d.GetNameBox(), U8(u8"新規"));
         }
         EXPECT_TRUE(d.GetOkButton()->IsEnabled());
@@ -444,6 +458,9 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_FALSE(saveEnabledEmpty);
     EXPECT_TRUE(aspKeptOpen);
     EXPECT_EQ(aspOnly, (std::vector<std::string>{"..", "x.asp"}));
+    EXPECT_TRUE(unheldNameKeptOpen);
+    EXPECT_EQ(listedWithUnheldName, (std::vector<std::string>{"..", "old.htm"}));
+    EXPECT_TRUE(waveDashRefused);
     EXPECT_EQ(folderDialogs, 2);
     EXPECT_TRUE(fs::is_directory(server_->Home() / "pages" / fs::path(U8(u8"新規"))));
     EXPECT_EQ(afterNewFolder, (std::vector<std::string>{"..", U8(u8"新規"), "x.asp"}));
@@ -460,6 +477,13 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
         return std::find(dialogs.messages.begin(), dialogs.messages.end(), text) != dialogs.messages.end();
     };
     EXPECT_TRUE(told(U8(u8"フォルダを作成できません。\n\n") + ToUtf8(FtpNameRefusedText())));
+    const auto toldChar = [&](const std::string& name, const std::string& code) {
+        return std::any_of(dialogs.messages.begin(), dialogs.messages.end(), [&](const std::string& m) {
+            return m.starts_with(name + "\n\n") && m.find(code) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(toldChar(U8(u8"é.htm"), "(U+00E9)"));
+    EXPECT_TRUE(toldChar(U8(u8"新規〜"), "(U+301C)"));
     const auto moved = std::find_if(dialogs.messages.begin(), dialogs.messages.end(), [](const std::string& m) {
         return m.starts_with(U8(u8"フォルダの移動ができませんでした。\n\n550 "));
     });

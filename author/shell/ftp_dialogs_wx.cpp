@@ -258,7 +258,9 @@ void CFtpBrowseDialog::ShowListing(const std::vector<FtpFindEntry>& entries, boo
         AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
         m_folders.push_back(entry.name);
     }
-    std::string pattern = FromWx(m_name->GetValue());
+    // A name code page 932 cannot hold exactly is no pattern: its '?' for é is none the author typed.
+    const std::string typed = m_name->GetValue().utf8_string();
+    std::string pattern = CharsWithoutCp932Form(typed, true).empty() ? ToCp932(typed) : std::string();
     if (!IsFtpWildcard(pattern)) {
         const int type = m_types->GetSelection();
         pattern = type >= 0 && static_cast<std::size_t>(type) < m_filter.patterns.size()
@@ -433,8 +435,15 @@ bool CFtpBrowseDialog::AcceptChoice() {
             if (w == this) break;
         }
     }
-    const std::string text = FromWx(m_name->GetValue());
-    if (text.empty() || !m_connection) return false;
+    if (m_name->GetValue().empty() || !m_connection) return false;
+    // A name or address code page 932 cannot hold exactly would name another file ('?' for é, a
+    // wildcard).
+    const std::optional<std::string> typed = PathTextFromWx(m_name->GetValue(), this);
+    if (!typed) {
+        m_name->SetFocus();
+        return false;
+    }
+    const std::string& text = *typed;
     if (IsFtpWildcard(text)) {
         RefreshList();
         return false;
@@ -510,7 +519,13 @@ CFtpCreateFolderDialog::CFtpCreateFolderDialog(wxWindow* parent, const std::stri
 
 bool CFtpCreateFolderDialog::Accept() {
     if (m_edit->GetValue().empty()) return false;
-    m_strFolderName = FromWx(m_edit->GetValue());
+    // A name code page 932 cannot hold exactly would make a folder of another name.
+    std::optional<std::string> name = PathTextFromWx(m_edit->GetValue(), this);
+    if (!name) {
+        m_edit->SetFocus();
+        return false;
+    }
+    m_strFolderName = std::move(*name);
     return true;
 }
 
@@ -638,22 +653,38 @@ void CFtpSiteDialog::UpdateOkButton() {
 }
 
 void CFtpSiteDialog::NormaliseSite() {
-    const std::string site = FromWx(m_site->GetValue());
-    const std::string normalised = NormalisedFtpSite(site);
-    if (normalised != site) m_site->ChangeValue(ToWx(normalised));
+    // A site code page 932 cannot hold exactly stays as typed: OK refuses it, naming the characters.
+    const std::string utf8 = m_site->GetValue().utf8_string();
+    if (CharsWithoutCp932Form(utf8, true).empty()) {
+        const std::string site = ToCp932(utf8);
+        const std::string normalised = NormalisedFtpSite(site);
+        if (normalised != site) m_site->ChangeValue(ToWx(normalised));
+    }
     UpdateOkButton();
 }
 
 bool CFtpSiteDialog::Accept() {
     NormaliseSite();
     if (!m_ok->IsEnabled()) return false;
-    m_strUser = m_userLogon->GetValue() ? FromWx(m_user->GetValue()) : std::string();
-    WipeText(m_strPassword);
-    m_strPassword = FromWx(m_password->GetValue());
-    m_strSite = FromWx(m_site->GetValue());
-    m_bRequireTls = m_requireTls->GetValue();
+    // Names and the password are taken whole or refused, as paths are; nothing is taken until
+    // all are.
+    const std::optional<std::string> site = TypedValueOf(m_site, this, false);
+    if (!site) return false;
+    const std::optional<std::string> user =
+        m_userLogon->GetValue() ? TypedValueOf(m_user, this, false) : std::optional<std::string>(std::string());
+    if (!user) return false;
+    std::optional<std::string> password = TypedValueOf(m_password, this, true);
+    if (!password) return false;
     const std::optional<std::string> caFile = PathTextFromWx(m_caFile->GetValue(), this);
-    if (!caFile) return false;
+    if (!caFile) {
+        WipeText(*password);
+        return false;
+    }
+    m_strSite = *site;
+    m_strUser = *user;
+    WipeText(m_strPassword);
+    m_strPassword = std::move(*password);
+    m_bRequireTls = m_requireTls->GetValue();
     m_strCaFile = *caFile;
     return true;
 }

@@ -1,12 +1,16 @@
 // Texts that come into the author's boxes with characters code page 932 cannot hold, in the
 // running program under a virtual display with a window manager, by the roads an author takes:
-// a paste with Ctrl+V of what another program holds on the display's clipboard, and é typed with
-// a dead key through the toolkit's own input method. Every box, one-line or multi-line, of a form
+// a paste with Ctrl+V of what another program holds on the display's clipboard, a drop of text
+// dragged from another program, and é typed with a dead key through the toolkit's own input
+// method. Every box, one-line or multi-line, of a form
 // or a dialog, shows and keeps '?' for such a character, the program runs on, and the notice
 // names the field and the item. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
@@ -230,6 +234,53 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
+// Text dragged from another program and dropped into a dialog's box (a text of ファイルのプロパティ)
+// by the desktop's drag and drop protocol: the box shows '?' for é, OK keeps the same, and the
+// dialog's notice names the character and the field.
+TEST(HeldTexts, ADropFromAnotherProgramIsKeptWithAQuestionMarkAndTold) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = WriteTexts(run.documents / "texts.kxa");
+    testing::DialogScript dialogs;
+    std::string before, shown = "(no dialog)", notice, kept;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFilePropertiesDlg::TEXT_EDITS[0]));
+            if (edit == nullptr || !WaitUntil([&] { return dialog.IsShown() && dialog.IsActive(); })) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxRect place = edit->GetScreenRect();
+            before = edit->GetValue().utf8_string();
+            // Dropped after the box's text.
+            const ClipboardOwner dragger({"drop", std::to_string(place.GetRight() - 8),
+                                          std::to_string(place.GetTop() + place.GetHeight() / 2), U8(u8"Café")});
+            ready = dragger.Owned();
+            WaitUntil([&] { return edit->GetValue().utf8_string() != before; }, std::chrono::seconds(20));
+            WaitUntil([&] {
+                notice = testing::NoticeShownIn(dialog);
+                return !notice.empty();
+            }, std::chrono::seconds(10));
+            shown = edit->GetValue().utf8_string();
+            dialog.EndModal(wxID_OK);
+        };
+        testing::RunCommand(frame, ID_FILE_PROPERTIES);
+        kept = app.GetDocument()->m_materialStrings[0];
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the other program never held the drag's selection";
+    EXPECT_EQ(shown, before + "Caf?");
+    EXPECT_EQ(ToUtf8(kept), shown);
+    EXPECT_NE(notice.find(U8(u8"インデントの接頭語")), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
 // é typed with a dead key into 解説, a multi-line box, through the toolkit's own input method, at
 // the end of its text and letters typed on: the box keeps '?', the program runs on.
 TEST(HeldTexts, ADeadKeyCharacterInAMultiLineBoxIsKeptAsAQuestionMark) {
@@ -384,6 +435,123 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, HeldTextsInDialogs, ::testing::Range<std::size_t>(0, 2));
 
+// A path pasted from another program into the image box of コメントの詳細設定 is a path, as in
+// every box that names a file: it shows as it came, é and all, with no notice, the comment keeps
+// the file it had before the paste, and OK refuses it with the message that names the character, the dialog
+// staying with the keys in the box; going to another element is refused the same way. (The box
+// kept '?' for é, a path to another file, and OK took it.)
+TEST(HeldTexts, APathPastedIntoTheCommentDetailsImageBoxIsRefusedWhole) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "image.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, "Quiz"}, {ITEM_ANSWER, 2, ""}}, [](CKXAuthorDoc& doc) {
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        answer.AnswerKind = ANSWER_CHOICE;
+        answer.CandidateCount = 1;
+        answer.CandidateText[0][0] = "a";
+        answer.CommentsEnabled = 1;
+        answer.CommentElementCount[0] = 2;
+        answer.CommentElementKinds[0][0] = COMMENT_ELEMENT_IMAGE;
+        answer.CommentImages[0][0] = "old.png";
+        answer.CommentElementKinds[0][1] = COMMENT_ELEMENT_TEXT;
+        answer.CommentTexts[0][1] = "Start";
+        doc.SetAnswerRecord(0, answer);
+        for (ItemNode& node : doc.m_items) node.Expanded = 1;
+    });
+    const auto keptImage = [](CKXAuthorDoc& doc) {
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        return ToUtf8(answer.CommentImages[0][0]);
+    };
+    testing::DialogScript dialogs;
+    std::string shown = "(no dialog)", notice, keptMeanwhile, kept;
+    std::vector<std::string> refusals;
+    bool ready = false, stayedAtOk = false, keysInBoxAtOk = false, elementKept = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        auto* form = testing::TreeTakesKeysAt(frame, 2) ? dynamic_cast<CQuestionAnserForm*>(frame.GetFormView()) : nullptr;
+        if (!clipboard.Owned() || form == nullptr) return;
+        // Each message box that refuses the path: noted, and answered with OK.
+        const auto noteRefusal = [&](wxDialog& box) {
+            auto* message = dynamic_cast<wxMessageDialog*>(&box);
+            if (message == nullptr) {
+                box.EndModal(wxID_CANCEL);
+                return;
+            }
+            refusals.push_back(message->GetMessage().utf8_string());
+            testing::AnswerOk(box);
+        };
+        const auto details = [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CCommentDetailDlg::IDC_IMAGE_FILE));
+            auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
+            auto* elements = dynamic_cast<wxListBox*>(dialog.FindWindow(CCommentDetailDlg::IDC_ELEMENTS));
+            if (edit != nullptr) edit->SetInsertionPointEnd();
+            ready = edit != nullptr && ok != nullptr && elements != nullptr && edit->IsEnabled() &&
+                    testing::PressIn(*edit, 'a');
+            if (!ready) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxString before = edit->GetValue();
+            {
+                FluentTypist typist({WITH_CONTROL | 'v'}, 30);
+                WaitUntil([&] { return typist.Done() && edit->GetValue() != before; }, std::chrono::seconds(20));
+            }
+            {
+                FluentTypist typist({'x'}, 30);
+                WaitUntil([&] { return typist.Done() && edit->GetValue().EndsWith("x"); }, std::chrono::seconds(20));
+            }
+            RunEventsFor(300);
+            shown = edit->GetValue().utf8_string();
+            notice = testing::NoticeShownIn(dialog);
+            keptMeanwhile = keptImage(*app.GetDocument());
+            dialogs.script = noteRefusal;
+            testing::Press(*ok);
+            dialogs.script = nullptr;
+            stayedAtOk = dialog.IsShown() && dialog.IsModal();
+            if (!stayedAtOk) return;
+            keysInBoxAtOk = wxWindow::FindFocus() == edit;
+            dialogs.script = noteRefusal;
+            elements->SetSelection(1);
+            wxCommandEvent select(wxEVT_LISTBOX, elements->GetId());
+            select.SetEventObject(elements);
+            select.SetInt(1);
+            elements->GetEventHandler()->ProcessEvent(select);
+            dialogs.script = nullptr;
+            elementKept = elements->GetSelection() == 0 && edit->IsEnabled() && edit->GetValue().utf8_string() == shown;
+            dialog.EndModal(wxID_OK);
+        };
+        dialogs.script = [&dialogs, details](wxDialog& settings) {
+            dialogs.script = details;
+            if (auto* comments = dynamic_cast<CCommentSettingDlg*>(&settings)) testing::Press(*comments->DetailsButton(0));
+            settings.EndModal(wxID_OK);
+        };
+        testing::Press(*form->CommentsButton());
+        kept = keptImage(*app.GetDocument());
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the image box never had the keys";
+    // The box's text was selected as the keys came into it: the 'a' typed replaced it.
+    EXPECT_EQ(shown, U8(u8"aCaféx"));
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(keptMeanwhile, "a");
+    ASSERT_EQ(refusals.size(), 2u);
+    for (const std::string& refusal : refusals) {
+        EXPECT_NE(refusal.find(U8(u8"このファイル名またはフォルダ名には")), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("(U+00E9)"), std::string::npos) << refusal;
+    }
+    EXPECT_TRUE(stayedAtOk);
+    EXPECT_TRUE(keysInBoxAtOk);
+    EXPECT_TRUE(elementKept);
+    EXPECT_EQ(kept, "a");
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
 // A paste from another program into a control's value in the parameter dialog: the box shows '?'
 // as the text comes in (not only what is taken at OK), the dialog's notice names the parameter
 // and the control's item, and OK keeps what the box showed.
@@ -471,6 +639,94 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
     EXPECT_NE(parameter.notice.find(item), std::string::npos) << parameter.notice;
     EXPECT_NE(parameter.notice.find("(U+00E9)"), std::string::npos) << parameter.notice;
     EXPECT_FALSE(item.empty());
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// A paste from another program into a row of a control's property page (its grid's text editor,
+// which the grid makes anew for the row clicked): the editor shows '?' as the text comes in, the
+// page's notice names the parameter and the control's item, and OK keeps what the row showed.
+TEST(HeldTexts, APasteIntoARowOfAControlsPropertyPageIsKeptInTheEditorAndTold) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::WritePlayerCatalogue(run.program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+                                               "param|URL||file\n"
+                                               "param|volume|50\n");
+    const fs::path document = run.documents / "control.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}},
+                                    testing::MakePassingQuiz);
+    testing::DialogScript dialogs;
+    std::string shown = "(no editor)", notice, item, kept = "(none)";
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        auto* form = testing::ShowItemForm<CControlForm>(app, 3);
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        if (form == nullptr || !clipboard.Owned()) return;
+        item = ToUtf8(NodeAt(*app.GetDocument(), 3).Name.str());
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* page = dynamic_cast<CControlPropertyDlg*>(&dialog);
+            if (page == nullptr) {  // another dialog came first
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxPropertyGrid& grid = *page->Grid();
+            wxPGProperty* row = grid.GetPropertyByName("p1");
+            const auto editor = [&grid]() { return dynamic_cast<wxTextCtrl*>(grid.GetEditorControl()); };
+            // The author clicks the volume's value: the grid makes its editor, which takes the keys.
+            if (row != nullptr && WaitUntil([&] { return dialog.IsShown() && dialog.IsActive(); })) {
+                const wxRect place = grid.GetPropertyRect(row, row);
+                const wxPoint value(grid.GetSplitterPosition() + 8, place.GetTop() + place.GetHeight() / 2);
+                ready = testing::FakeClickAt(grid.ClientToScreen(value)) &&
+                        WaitUntil([&] { return editor() != nullptr && wxWindow::FindFocus() == editor(); });
+            }
+            if (!ready) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            const wxString before = editor()->GetValue();
+            {
+                FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v'}, 30);
+                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue() != before; },
+                          std::chrono::seconds(20));
+            }
+            {
+                FluentTypist typist({'x'}, 30);
+                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue().EndsWith("x"); },
+                          std::chrono::seconds(20));
+            }
+            WaitUntil([&] {
+                notice = testing::NoticeShownIn(dialog);
+                return !notice.empty();
+            }, std::chrono::seconds(10));
+            shown = editor() != nullptr ? editor()->GetValue().utf8_string() : "(no editor)";
+            // Return gives the row the editor's text, as the author ends the row's edit.
+            {
+                FluentTypist typist({0xff0d /* Return */}, 30);
+                WaitUntil([&] { return typist.Done() && row->GetValueAsString().utf8_string() == shown; },
+                          std::chrono::seconds(20));
+            }
+            dialog.EndModal(wxID_OK);
+        };
+        form->ControlChoice()->SetSelection(0);
+        wxCommandEvent choose(wxEVT_CHOICE, form->ControlChoice()->GetId());
+        choose.SetEventObject(form->ControlChoice());
+        choose.SetInt(0);
+        form->ControlChoice()->GetEventHandler()->ProcessEvent(choose);
+        testing::Press(*form->InitPropertiesButton());
+        ControlRecord record;
+        app.GetDocument()->GetControlRecord(0, record);
+        kept = ToUtf8(record.ParamValues[1]);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the row's editor never had the keys";
+    EXPECT_EQ(shown, "50Caf?x");
+    EXPECT_EQ(kept, "50Caf?x");
+    EXPECT_NE(notice.find("volume"), std::string::npos) << notice;
+    EXPECT_FALSE(item.empty());
+    EXPECT_NE(notice.find(item), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
