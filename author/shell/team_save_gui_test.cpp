@@ -2,10 +2,11 @@
 // team (the author, kxa1) on the test display, while a colleague (kxa2) acts on the folder from
 // another process: a name of the author's material turned into a link to the author's private
 // file while the material is open, a read-only material whose save the session's end cuts off,
-// a colleague's material another program keeps locked while the author saves it, and a colleague's picture with the usual rights that the author's batch republishes. Root
-// passes every permission check, so the program runs as the account: the case's process is
-// started afresh as that account (its groups, a home and temporary folder of its own, a session
-// bus of its own), each case in a process of its own.
+// a colleague's material another program keeps locked while the author saves it, and a
+// colleague's picture with the usual rights that the author's batch republishes. Root passes
+// every permission check, so the program runs as the account: the case's process is started
+// afresh as that account (its groups, a home and temporary folder of its own, a session bus of
+// its own), each case in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
