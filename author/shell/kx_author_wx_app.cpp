@@ -146,10 +146,6 @@ std::filesystem::path SetAside(const std::filesystem::path& temporary, const std
 /// the two seconds its last steps have, so that it can still tell what was kept.
 constexpr std::chrono::milliseconds kSaveCopyBound{1500};
 
-/// How long a save that writes into a file in place waits for the recovery copy of its bytes
-/// (a home slower than that: the file is written, its bytes whole in the save's own file only).
-constexpr std::chrono::milliseconds kInPlaceCopyBound{5000};
-
 /// The bytes of a save that could not end that are all in its temporary file, given a name beside
 /// the author's file (told): the only place where they are whole on a disk. Nothing while the
 /// save still writes them.
@@ -351,19 +347,8 @@ bool KXAuthorWxApp::InitInstance() {
     // that write leaves them whole for the next start to offer. A copy not there within the
     // bound (a home slow or full) stops the save with the file untouched. The windows paint
     // while it is waited for.
-    SaveUnderWay::KeepBeforeWriteInPlace(
-        [keeper = m_keeper](const SaveBytes& save) { keeper->Keep(*save.bytes, OriginOfSave(save)); },
-        [keeper = m_keeper] {
-            const auto bound = std::chrono::steady_clock::now() + kInPlaceCopyBound;
-            bool kept = false;
-            CommandWait wait(WaitLets::Painting);
-            wait.Until([&] {
-                const auto now = std::chrono::steady_clock::now();
-                kept = keeper->WaitWritten(std::min(bound, now + std::chrono::milliseconds(20))).has_value();
-                return kept || std::chrono::steady_clock::now() >= bound;
-            });
-            return kept;
-        });
+    m_inPlaceKeeping = std::make_unique<InPlaceKeeping>(
+        m_keeper, [](const std::function<bool()>& ready) { CommandWait(WaitLets::Painting).Until(ready); });
     SetInPlaceLockWait(&m_fileLockWait);
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
@@ -645,7 +630,7 @@ int KXAuthorWxApp::OnExit() {
     m_keepTimer.Stop();
     m_bEnding = true;
     if (m_keeper) m_keeper->SetOnFirstFailure({});
-    SaveUnderWay::KeepBeforeWriteInPlace({}, {});
+    m_inPlaceKeeping.reset();
     SetInPlaceLockWait(nullptr);
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();

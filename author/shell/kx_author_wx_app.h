@@ -20,6 +20,7 @@
 #include "gui/tooltip_guard.h"
 #include "gui/wheel_past_controls.h"
 #include "document/kx_author_doc.h"
+#include "docfile/in_place_keeping.h"
 #include "docfile/recovery_copies.h"
 #include "docfile/recovery_keeper.h"
 #include "pagegen/template_page_output.h"
@@ -190,6 +191,8 @@ private:
     /// Keeps the recovery copy of the changed material on a thread of its own; shared with the
     /// end that runs on the signal's thread.
     std::shared_ptr<RecoveryKeeper> m_keeper;
+    /// The keeping of a save's bytes before a write in place (the material's through m_keeper).
+    std::unique_ptr<InPlaceKeeping> m_inPlaceKeeping;
     /// How a save's write in place waits for another program's lock of the file.
     WxFileLockWait m_fileLockWait;
     /// Looks every interval whether the material changed since it was handed to the keeper.

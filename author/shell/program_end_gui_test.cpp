@@ -25,6 +25,10 @@
 #include <vector>
 
 #include "archive/save_leftovers.h"
+#include "docfile/document_file.h"
+#include "docfile/recovery_copies.h"
+#include "document/recording_document_host.h"
+#include "profile/memory_profile.h"
 #include "gui/busy_wait.h"
 #include "gui/event_pump.h"
 #include "constants/framework_command_ids.h"
@@ -728,11 +732,16 @@ TEST(ProgramEnd, AChangeGivenUpForAnotherFileIsNeverOfferedAsThatFilesNorSavedOv
 }
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn
-/// (UTF-8) for real, pressing Return on it, and answers any after it with No (the close's
-/// question about the change: given up); notes every question (UTF-8).
+/// (UTF-8) for real, pressing Return on it (a box that never takes the keys closed with its
+/// button closeWith), and answers any after it with No (the close's question about the change:
+/// given up); notes every question (UTF-8).
 class OpenTheCopyReturnOn : public wxModalDialogHook {
 public:
-    explicit OpenTheCopyReturnOn(std::string returnOn) : returnOn_(std::move(returnOn)) { Register(); }
+    explicit OpenTheCopyReturnOn(std::string returnOn,
+                                 std::string closeWith = reinterpret_cast<const char*>(u8"いいえ(N)"))
+        : returnOn_(std::move(returnOn)), closeWith_(std::move(closeWith)) {
+        Register();
+    }
     ~OpenTheCopyReturnOn() override { Unregister(); }
     std::vector<std::string> messages;
     bool returnPressed = false;
@@ -747,8 +756,7 @@ protected:
         if (box == nullptr || messages.back().find(returnOn_) == std::string::npos) return wxID_YES;
         shown_ = true;
         box->CallAfter([this, box] {
-            returnPressed = testing::PressOnMessageBox(*box, testing::KEY_RETURN, returnButton,
-                                                       reinterpret_cast<const char*>(u8"いいえ(N)"));
+            returnPressed = testing::PressOnMessageBox(*box, testing::KEY_RETURN, returnButton, closeWith_);
         });
         return wxID_NONE;
     }
@@ -756,8 +764,50 @@ protected:
 
 private:
     std::string returnOn_;
+    std::string closeWith_;
     bool shown_ = false;
 };
+
+/// The copy of a parts file whose export into another account's file in place was cut off by a
+/// kill (the parts file left with the start of its new contents): the next start offers it as
+/// that parts file's, in words of its own, never as a material, and Return (書き戻す, where the
+/// keys are) writes it into the parts file and removes the copy. Nothing is opened.
+TEST(ProgramEnd, APartsFilesCopyIsOfferedAsSuchAndReturnWritesItBack) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const fs::path parts = run.documents / "unit.kxb";
+    {
+        // The parts as the export writes them: the material's first unit.
+        MemoryProfile profile;
+        RecordingDocumentHost host;
+        CKXAuthorApp app(profile, host);
+        CKXAuthorDoc doc(app);
+        ASSERT_TRUE(ReadDocumentFile(doc, PathText(document)).Ok());
+        ItemNodeList list;
+        ASSERT_GT(doc.CopySubtree(ItemPosition(doc.m_items, std::next(doc.m_items.begin())), list, false), 0);
+        ASSERT_TRUE(WritePartsFile(doc, list, PathText(parts)).Ok());
+    }
+    const std::string exported = testing::FileContents(parts);
+    ASSERT_FALSE(exported.empty());
+    ASSERT_TRUE(WriteRecoveryCopy(exported, {PathText(parts), "unit.kxb", PathText(parts), {}, RecoveryKind::PartsFile}));
+    fs::resize_file(parts, 30);
+
+    OpenTheCopyReturnOn answers(reinterpret_cast<const char*>(u8"部品ファイルの書き出し"),
+                                reinterpret_cast<const char*>(u8"後で(L)"));
+    bool modified = true;
+    run.Start({}, [&](ObservedApp& app) { modified = app.GetDocument()->IsModified(); });
+    ASSERT_EQ(answers.messages.size(), 1U) << answers.messages.back();
+    EXPECT_NE(answers.messages[0].find(ToUtf8(PathText(parts))), std::string::npos) << answers.messages[0];
+    EXPECT_TRUE(answers.returnPressed);
+    EXPECT_EQ(answers.returnButton, reinterpret_cast<const char*>(u8"書き戻す(_R)"));
+    EXPECT_TRUE(testing::FileContents(parts) == exported) << "the parts were not written back";
+    EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed";
+    EXPECT_FALSE(modified) << "the parts were opened as a material";
+}
 
 /// The author's file saved by another program after the copy was kept: 開く and 上書き保存 ask
 /// before the copy's material replaces it, and Return keeps the other program's file (and the

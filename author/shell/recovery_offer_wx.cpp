@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "document/doc_messages.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -18,9 +19,43 @@ wxString WrittenAt(std::filesystem::file_time_type written) {
     return at.Format("%Y/%m/%d %H:%M");
 }
 
+/// The question about the copy of a parts file whose export was cut off (the index-th of count).
+wxString PartsFileCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::size_t count) {
+    wxString text = WxLiteral(u8"前回、部品ファイルの書き出しの途中でプログラムが終了しました。書き出す内容を回復用のコピーに残してあります");
+    if (count > 1) text += wxString::Format(WxLiteral(u8" (%zu 個のうち %zu 個目)"), count, index + 1);
+    text += WxLiteral(u8"。\n\n部品ファイル: ") + ToWx(copy.originalPath);
+    text += WxLiteral(u8"\n残した日時: ") + WrittenAt(copy.written);
+    text += WxLiteral(u8"\n\n部品ファイルは、初めの部分だけが新しい内容で、残りは元の内容のままになっているかもしれません。");
+    if (copy.ownerNotKnown) {
+        text += WxLiteral(u8"\n\nこのコピーのあるフォルダはロックを使えないファイル システムにあるため、"
+                          u8"コピーを残したプログラムがまだ動いているかどうかを確かめられません。");
+    }
+    text += WxLiteral(u8"\n\n[書き戻す] コピーの内容を部品ファイルに書き込み、コピーを削除します。"
+                      u8"\n[破棄] このコピーを削除します。"
+                      u8"\n[後で] コピーを残し、次に起動したときにもう一度たずねます。");
+    return text;
+}
+
+/// Writes the parts file's copy back into its file; the copy goes once it is there. A write that
+/// failed is told, and the copy stays for the next start.
+void RestoreParts(wxWindow* parent, HeldRecoveryCopy& held) {
+    const RecoveryCopy& copy = held.Copy();
+    const DocumentFileResult result = RestorePartsFile(copy.originalPath, copy.file);
+    if (result.Ok()) {
+        held.Remove();
+        return;
+    }
+    // A wait the author gave up says nothing more.
+    if (result.message.empty()) return;
+    wxMessageDialog told(parent, ToWx(FileNamedMessage(copy.originalPath, result.message)), AppTitle(),
+                         wxOK | wxICON_EXCLAMATION);
+    told.ShowModal();
+}
+
 }  // namespace
 
 wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::size_t count) {
+    if (copy.kind == RecoveryKind::PartsFile) return PartsFileCopyQuestion(copy, index, count);
     wxString text = WxLiteral(u8"前回、保存されないまま終了した教材を回復用のコピーに残してあります");
     if (count > 1) text += wxString::Format(WxLiteral(u8" (%zu 個のうち %zu 個目)"), count, index + 1);
     text += WxLiteral(u8"。\n\n教材: ") + ToWx(copy.name);
@@ -50,11 +85,17 @@ std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent, const s
         if (!held) continue;
         if (!asked && beforeAsking && !beforeAsking()) return std::nullopt;
         asked = true;
+        const bool parts = copies[i].kind == RecoveryKind::PartsFile;
         wxMessageDialog question(parent, RecoveryCopyQuestion(copies[i], i, copies.size()), AppTitle(),
                                  wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
-        question.SetYesNoCancelLabels(WxLiteral(u8"開く(&O)"), WxLiteral(u8"破棄(&D)"), WxLiteral(u8"後で(&L)"));
+        question.SetYesNoCancelLabels(parts ? WxLiteral(u8"書き戻す(&R)") : WxLiteral(u8"開く(&O)"),
+                                      WxLiteral(u8"破棄(&D)"), WxLiteral(u8"後で(&L)"));
         switch (question.ShowModal()) {
-            case wxID_YES: return held;
+            case wxID_YES:
+                // A parts file is written back, and the questions go on; a material is opened.
+                if (!parts) return held;
+                RestoreParts(parent, *held);
+                break;
             case wxID_NO: held->Remove(); break;
             default: break;  // kept for the next start
         }

@@ -2,10 +2,11 @@
 // team (the author, kxa1) on the test display, while a colleague (kxa2) acts on the folder from
 // another process: a name of the author's material turned into a link to the author's private
 // file while the material is open, a read-only material whose save the session's end cuts off,
-// and a colleague's picture with the usual rights that the author's batch republishes. Root
-// passes every permission check, so the program runs as the account: the case's process is
-// started afresh as that account (its groups, a home and temporary folder of its own, a session
-// bus of its own), each case in a process of its own.
+// a colleague's material another program keeps locked while the author saves it, and a
+// colleague's picture with the usual rights that the author's batch republishes. Root passes
+// every permission check, so the program runs as the account: the case's process is started
+// afresh as that account (its groups, a home and temporary folder of its own, a session bus of
+// its own), each case in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
+#include "path/file_lock_test_support.h"
 #include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
 #include "shell/batch_save_gui_test_support.h"
@@ -41,6 +45,7 @@
 #include "shell/figure_pages_gui_test_support.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "text/cp932.h"
@@ -144,10 +149,43 @@ private:
     fs::path seen_;
 };
 
+/// The title of the window a write in place waits for the file's lock in.
+const wxString& LockWaitTitle() {
+    static const wxString title = WxLiteral(u8"ほかのプログラムがファイルを使い終わるのを待っています...");
+    return title;
+}
+
+/// The author clicks キャンセル in the window a write in place waits in for the file's lock, as a
+/// person at the screen does: a real click at the button once the window stands painted (the
+/// first paint of the window or of a window in it). The click is written down where it was made.
+struct CancelOfTheLockWait : wxEventFilter {
+    explicit CancelOfTheLockWait(fs::path seen) : seen_(std::move(seen)) { wxEvtHandler::AddFilter(this); }
+    ~CancelOfTheLockWait() override { wxEvtHandler::RemoveFilter(this); }
+    CancelOfTheLockWait(const CancelOfTheLockWait&) = delete;
+    CancelOfTheLockWait& operator=(const CancelOfTheLockWait&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (clicked || event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto* wait = window != nullptr ? dynamic_cast<CProgressDlg*>(wxGetTopLevelParent(window)) : nullptr;
+        if (wait == nullptr || wait->GetTitle() != LockWaitTitle()) return Event_Skip;
+        wxWindow* cancel = wait->FindWindow(wxID_CANCEL);
+        if (cancel == nullptr || !cancel->IsShownOnScreen()) return Event_Skip;
+        const wxRect rect = cancel->GetScreenRect();
+        clicked = testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2});
+        std::ofstream(seen_, std::ios::app) << (clicked ? "(clicked)" : "(the click could not be made)") << kSeenSeparator;
+        return Event_Skip;
+    }
+    bool clicked = false;
+
+private:
+    fs::path seen_;
+};
+
 /// The program as the author runs it, as the account the test started it as: $KX_TEAM_STATE
 /// "link" (the material $KX_TEAM_DOCUMENT open and changed, $KX_TEAM_READY written, then, once
 /// $KX_TEAM_GO is there, Ctrl+S, the first question answered as $KX_TEAM_ANSWER says: "yes" Alt+Y,
-/// else Return), "read-only" (the same without waiting, the slow flush making it ready) or
+/// else Return), "locked" (the same, キャンセル clicked in the lock's wait window), "read-only" (the same without waiting, the slow flush making it ready) or
 /// "pictures" (the kept batch setting of the material $KX_TEAM_SOURCE into the page
 /// $KX_TEAM_OUTPUT). The messages the author saw go to $KX_TEAM_SEEN.
 TEST(TeamSaveAuthor, DISABLED_RunsTheProgram) {
@@ -171,15 +209,26 @@ TEST(TeamSaveAuthor, DISABLED_RunsTheProgram) {
         testing::RunCommand(frame, ID_INSERT_LINE);
         testing::Settle(frame);
         ASSERT_TRUE(app.GetDocument()->IsModified());
-        if (state == "link") {
+        if (state == "link" || state == "locked") {
             std::ofstream(Variable("KX_TEAM_READY")) << "open";
             ASSERT_TRUE(WaitUntil([] { return fs::exists(Variable("KX_TEAM_GO")); }, std::chrono::seconds(120)))
                 << "the colleague never acted";
         }
+        std::optional<CancelOfTheLockWait> cancel;
+        if (state == "locked") cancel.emplace(seen);
         ASSERT_TRUE(testing::PressIn(*frame.GetLeftView(), 'S', wxMOD_CONTROL));
-        // Checked here, outside the save: true once the save the key began has returned.
-        WaitUntil([&] { return (answers.shown > 0 && answers.closed == answers.shown) || !app.GetDocument()->IsModified(); },
-                  std::chrono::seconds(60));
+        // Checked here, outside the save: true once the save the key began has returned (the
+        // wait window clicked and gone, the main window the author's again).
+        const auto waitWindowShown = [] {
+            return std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+                return dynamic_cast<CProgressDlg*>(window) != nullptr && window->IsShown();
+            });
+        };
+        WaitUntil([&] {
+            return (answers.shown > 0 && answers.closed == answers.shown) || !app.GetDocument()->IsModified() ||
+                   (cancel && cancel->clicked && !waitWindowShown() && frame.IsEnabled());
+        }, std::chrono::seconds(60));
+        cancel.reset();
         std::ofstream(seen, std::ios::app) << (app.GetDocument()->IsModified() ? "(modified)" : "(saved)") << kSeenSeparator;
         // Given up at the close: the change is the test's, not the author's.
         app.GetDocument()->SetModifiedFlag(false);
@@ -473,6 +522,46 @@ TEST(TeamSave, AnEndDuringTheSaveOfAReadOnlyMaterialLeavesItReadOnlyAndKeepsTheC
     EXPECT_EQ(ModeOf(material), 0444u) << "the read-only material was made writable";
     EXPECT_EQ(KeptCopies(home.Path()).size(), 1U) << run.output;
     EXPECT_NE(run.output.find(reinterpret_cast<const char*>(u8"を回復用のコピーとして")), std::string::npos) << run.output;
+}
+
+/// Another program (the colleague's) keeps the lock of the colleague's material (0664 in the team's
+/// folder), which the author's 上書き保存 writes into in place; the save waits in its window, and
+/// the author clicks its キャンセル (a real click). The save stops at the click, with nothing said:
+/// the file is whole and the colleague's, the material stays changed, and nothing of the save's
+/// own is left in the folder.
+TEST(TeamSave, ACancelClickedInTheLockWaitStopsTheSaveWithTheFileWhole) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const AccountHome home(team.author);
+    const TeamFolder folder(team, 02775);
+    const fs::path material = folder.Path("a.kxa");
+    WriteMaterialOf(material, team.colleague, team.group, 0664);
+    const std::string before = Bytes(material);
+    const fs::path ready = home.Path() / "ready", go = home.Path() / "go";
+    const pid_t child = home.Start("locked", {{"KX_TEAM_DOCUMENT", material.string()},
+                                              {"KX_TEAM_READY", ready.string()},
+                                              {"KX_TEAM_GO", go.string()}});
+    ASSERT_GT(child, 0);
+    const bool open = WaitForFile(ready, std::chrono::seconds(120));
+    std::optional<testing::OtherProgramHoldingLock> other;
+    if (open) {
+        other.emplace(material, testing::OtherProgramHoldingLock::Of::FileItself);
+        EXPECT_TRUE(other->Holds());
+        std::ofstream(go) << "locked";
+    }
+    const testing::CaseRun run = testing::WaitForCase(child, std::chrono::seconds(180), home.Output());
+    other.reset();
+    ASSERT_TRUE(open) << run.output;
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> seen = SeenIn(home.Seen());
+    // A wait the click did not end runs out, and says that another program is using the file.
+    EXPECT_EQ(seen, (std::vector<std::string>{"(clicked)", "(modified)"})) << Joined(seen) << run.output;
+    EXPECT_TRUE(Bytes(material) == before) << "the colleague's material was written into";
+    EXPECT_EQ(folder.Facts("a.kxa").st_uid, team.colleague.uid);
+    EXPECT_EQ(ModeOf(material), 0664u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path(""))) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.kxa"});
 }
 
 /// The batch setting of the material in home (unit.kxa, its picture pic2.gif of red) into the

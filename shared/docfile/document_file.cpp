@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -221,6 +223,16 @@ std::optional<FileIdentity> HeldFolder(const SaveDestination& where) {
     return where.folder.exists ? std::optional<FileIdentity>(where.folder) : std::nullopt;
 }
 
+/// Where the program keeps a save's bytes whole elsewhere before a write in place, ar (the save's
+/// file for where) asks underWay to keep them just before it writes into the file; and a file it
+/// will write into in place has them begin to be kept at once, while the save writes its own file.
+/// Where nothing keeps them, ar writes its own file whole to the disk before the write in place.
+void KeepBeforeWriteInPlace(Archive& ar, SaveUnderWay& underWay, const SaveDestination& where) {
+    if (!SaveUnderWay::KeepsBeforeWriteInPlace()) return;
+    ar.OnWriteInPlace([&underWay] { return underWay.WritesInPlace(); });
+    if (HowReplaced(AT_FDCWD, where.file.string()) == ReplacedBy::WriteInPlace) underWay.MayWriteInPlace();
+}
+
 }  // namespace
 
 SaveDestination DestinationOf(std::string_view pathText) {
@@ -264,7 +276,6 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         ar.ReplaceOnlyContent(std::string(replacedDigest));
         if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
-        ar.OnWriteInPlace([&underWay] { return underWay.WritesInPlace(); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
@@ -281,9 +292,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             NoteMaterialBytes(bytes->size());
         }
         underWay.Made(bytes, changes);
-        // A file the save will write into in place (another account's, by the rule every save
-        // replaces by): its bytes begin to be kept whole elsewhere while the save writes its own file.
-        if (HowReplaced(AT_FDCWD, where.file.string()) == ReplacedBy::WriteInPlace) underWay.MayWriteInPlace();
+        KeepBeforeWriteInPlace(ar, underWay, where);
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;
@@ -329,6 +338,9 @@ DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText) {
 
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
                                   std::string_view pathText, const SaveDestination* destination) {
+    // The bytes of an export written into another account's file in place are kept whole
+    // elsewhere first, as a save's are, as a parts file's recovery copy of their own.
+    SaveUnderWay underWay{std::string(pathText), {}, RecoveryKind::PartsFile};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         const std::filesystem::path named = AbsoluteNative(pathText);
         // Written where a link of that name leads, the link kept, as the document save writes;
@@ -339,7 +351,27 @@ DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
         if (where.rights) ar.AddOwnerWrite();
         Archive made = Archive::ToMemory(named);
         doc.WriteDocument310(made, list, true, false);
-        const std::string bytes = made.TakeMemoryBytes();
+        const auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
+        underWay.Made(bytes, doc.ChangeCount());
+        KeepBeforeWriteInPlace(ar, underWay, where);
+        ar.WriteBytes(bytes->data(), bytes->size());
+        ar.Close();
+        return {};
+    });
+}
+
+DocumentFileResult RestorePartsFile(std::string_view pathText, const std::filesystem::path& kept) {
+    return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
+        // The kept bytes are whole on the disk already: the file's own write keeps nothing more.
+        std::ifstream from(kept, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(from)), std::istreambuf_iterator<char>());
+        if (!from.good() && !from.eof()) {
+            return {.status = Status::CannotOpen, .messageId = 0, .message = MSG_FILE_CANNOT_OPEN,
+                    .detail = kept.string()};
+        }
+        const SaveDestination where = DestinationOf(pathText);
+        Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
+        ar.ReplaceOnly(where.found);
         ar.WriteBytes(bytes.data(), bytes.size());
         ar.Close();
         return {};

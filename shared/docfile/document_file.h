@@ -153,6 +153,9 @@ DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// it, when given.
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
                                   std::string_view pathText, const SaveDestination* destination = nullptr);
+/// Writes the parts file bytes kept whole in the file kept (a parts file's recovery copy) into the
+/// parts file of pathText, as WritePartsFile writes it.
+DocumentFileResult RestorePartsFile(std::string_view pathText, const std::filesystem::path& kept);
 
 /// Writes list (the material entry first, then the items of one page) as a database page file:
 /// version 310, the document signature, the referred files copied into the database folder.

@@ -27,6 +27,7 @@
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "docfile/held_flushes_test_support.h"
+#include "docfile/in_place_keeping.h"
 #include "docfile/recovery_copies.h"
 #include "docfile/recovery_keeper.h"
 #include "docfile/save_under_way.h"
@@ -76,17 +77,11 @@ bool HoldsTheChange(const fs::path& path) {
 }
 
 /// The program's keeping of a save's bytes before a write in place, as the program sets it up
-/// (its recovery keeper), for as long as it lives.
+/// (its recovery keeper and the keeping through it), for as long as it lives.
 struct KeptBeforeWriteInPlace {
-    RecoveryKeeper keeper;
-    KeptBeforeWriteInPlace() {
-        SaveUnderWay::KeepBeforeWriteInPlace(
-            [this](const SaveBytes& save) { keeper.Keep(*save.bytes, OriginOfSave(save)); },
-            [this] { return keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10)).has_value(); });
-    }
-    ~KeptBeforeWriteInPlace() { SaveUnderWay::KeepBeforeWriteInPlace({}, {}); }
-    KeptBeforeWriteInPlace(const KeptBeforeWriteInPlace&) = delete;
-    KeptBeforeWriteInPlace& operator=(const KeptBeforeWriteInPlace&) = delete;
+    std::shared_ptr<RecoveryKeeper> materials = std::make_shared<RecoveryKeeper>();
+    InPlaceKeeping keeping{materials};
+    RecoveryKeeper& keeper = *materials;
 };
 
 /// A wait window whose author gives the wait up at its second pause.
@@ -187,9 +182,9 @@ TEST(DocumentSaveInPlace, AFileMadeUnwritableDuringTheSaveIsToldWithItsOwner) {
                     EXPECT_EQ(::write(toTest[1], &c, 1), 1);
                     EXPECT_EQ(::read(toAuthor[0], &c, 1), 1);
                 },
-                {});
+                [](const SaveBytes&) { return true; });
             EXPECT_FALSE(m.t.doc.OnFileSave());
-            SaveUnderWay::KeepBeforeWriteInPlace({}, {});
+            SaveUnderWay::KeepBeforeWriteInPlace({}, {}, {});
             EXPECT_TRUE(m.t.doc.IsModified());
             const auto told = m.t.host.CallsOf(Call::ShowMessage);
             ASSERT_EQ(told.size(), 1u);
@@ -341,9 +336,93 @@ TEST(DocumentSaveInPlace, AKillDuringTheWriteInPlaceLeavesAWholeVersionTheNextSt
     fs::remove_all(data);
 }
 
+/// The subtree of the question "changed" of a ChangedMaterial, as its parts export writes it.
+ItemNodeList ChangedParts(ChangedMaterial& m) {
+    ItemNodeList list;
+    const ItemPosition changed = m.t.At(static_cast<int>(m.t.doc.m_items.size()) - 1);
+    EXPECT_EQ(changed->Name.str(), "changed");
+    EXPECT_GT(m.t.doc.CopySubtree(changed, list, false), 0);
+    return list;
+}
+
+/// Whether the parts file of path reads, holding the question "changed".
+bool PartsHoldTheChange(const fs::path& path) {
+    TestDocument read;
+    if (!ReadPartsFile(read.doc, PathText(path)).Ok()) return false;
+    return std::any_of(read.doc.m_partsItems.begin(), read.doc.m_partsItems.end(),
+                       [](const ItemNode& node) { return node.Name.str() == "changed"; });
+}
+
+/// The author's program is killed while the parts it exports go into the colleague's parts file
+/// in place: the next start offers them as that parts file's copy, never as a material, beside
+/// the material's own copy, which stays; written back, the colleague's parts file is whole and
+/// stays the colleague's. An export that ends leaves no copy of its own.
+TEST(DocumentSaveInPlace, AKillDuringAPartsExportInPlaceLeavesThePartsWholeToWriteBack) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const fs::path parts = material.folder.Path("shared.kxb");
+    RunAs(team.colleague, [&] {
+        TestDocument source;
+        testing::MakeEmptyMaterial(source);
+        ItemNodeList list;
+        ASSERT_GT(source.doc.CopySubtree(testing::AddQuestionWithTwoAnswers(source, 10), list, false), 0);
+        ASSERT_TRUE(WritePartsFile(source.doc, list, PathText(parts)).Ok());
+        ASSERT_EQ(::chmod(parts.c_str(), 0664), 0);
+    });
+    std::string data = (fs::path("/tmp") / "kx_author_data_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(data.data()), nullptr);
+    ASSERT_EQ(::chown(data.c_str(), team.author.uid, team.author.gid), 0);
+    RunAs(team.author, [&] {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const RecoveryOrigin materialOrigin{PathText(material.path), "shared.kxa", {}};
+        const int status = testing::RunInChildProcess([&] {
+            ChangedMaterial m(material.path);
+            KeptBeforeWriteInPlace kept;
+            kept.keeper.Keep(MaterialSnapshot(m.t.doc), materialOrigin);
+            if (!kept.keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1))) ::_exit(4);
+            const ItemNodeList list = ChangedParts(m);
+            testing::HeldFlushes held(parts.string());
+            auto exported = std::async(std::launch::async, [&] { return WritePartsFile(m.t.doc, list, PathText(parts)); });
+            if (held.WaitUntilOneWaits(std::chrono::steady_clock::now() + std::chrono::minutes(2))) ::kill(::getpid(), SIGKILL);
+            ::_exit(3);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the write in place never came: " << status;
+        // The next start: the cut write left the start of the new parts over the old ones.
+        ASSERT_EQ(::truncate(parts.c_str(), 40), 0);
+        std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        ASSERT_EQ(copies.size(), 2u) << "the next start does not offer both the material and the parts";
+        std::sort(copies.begin(), copies.end(),
+                  [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.kind < b.kind; });
+        EXPECT_EQ(copies[0].kind, RecoveryKind::Material);
+        EXPECT_EQ(copies[0].originalPath, PathText(material.path));
+        ASSERT_EQ(copies[1].kind, RecoveryKind::PartsFile) << "the parts are offered as a material";
+        EXPECT_EQ(copies[1].originalPath, PathText(parts));
+        TestDocument asMaterial;
+        EXPECT_FALSE(ReadRecoveryCopy(asMaterial.doc, copies[1]).Ok());
+        ASSERT_TRUE(RestorePartsFile(copies[1].originalPath, copies[1].file).Ok());
+        EXPECT_TRUE(PartsHoldTheChange(parts));
+        for (const RecoveryCopy& copy : copies) {
+            if (auto held = HeldRecoveryCopy::Take(copy)) held->Remove();
+        }
+
+        // An export that ends well: nothing of it is left to offer.
+        ChangedMaterial m(material.path);
+        KeptBeforeWriteInPlace kept;
+        ASSERT_TRUE(WritePartsFile(m.t.doc, ChangedParts(m), PathText(parts)).Ok());
+        static_cast<void>(kept.keeping.PartsFiles().WaitWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+        EXPECT_TRUE(ListRecoveryCopies().empty());
+    });
+    const struct stat facts = material.folder.Facts("shared.kxb");
+    EXPECT_EQ(facts.st_uid, team.colleague.uid);
+    EXPECT_EQ(facts.st_mode & 07777, 0664u);
+    EXPECT_TRUE(PartsHoldTheChange(parts));
+    fs::remove_all(data);
+}
+
 /// The author's home refuses the recovery copy (here a data folder the author may not write; a
 /// home slower than the wait's bound is the same): the save stops before the colleague's material
-/// is touched, says why, and the material stays changed.
+/// is touched, says why, and the material stays changed. A copy refused at once stops it at
+/// once, not at the wait's bound.
 TEST(DocumentSaveInPlace, ACopyNotOnTheDiskStopsTheSaveBeforeTheFileIsTouched) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const ColleaguesMaterial material(team);
@@ -355,7 +434,9 @@ TEST(DocumentSaveInPlace, ACopyNotOnTheDiskStopsTheSaveBeforeTheFileIsTouched) {
         ::setenv("XDG_DATA_HOME", data.c_str(), 1);
         ChangedMaterial m(material.path);
         KeptBeforeWriteInPlace kept;
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(m.t.doc.OnFileSave());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kInPlaceCopyBound) << "the refused copy was waited for";
         EXPECT_TRUE(m.t.doc.IsModified());
         const auto told = m.t.host.CallsOf(Call::ShowMessage);
         ASSERT_EQ(told.size(), 1u);
@@ -365,6 +446,28 @@ TEST(DocumentSaveInPlace, ACopyNotOnTheDiskStopsTheSaveBeforeTheFileIsTouched) {
     EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
     EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     fs::remove_all(data);
+}
+
+/// Where nothing keeps a save's bytes elsewhere (a program without a recovery keeper), a write in
+/// place goes ahead only once the save's own file is whole on the disk: the first flush of the save
+/// is its own file's, the colleague's material still as it was.
+TEST(DocumentSaveInPlace, AWriteInPlaceThatNothingKeepsPutsTheSavesOwnFileOnTheDiskFirst) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const std::string before = Bytes(material.path);
+    RunAs(team.author, [&] {
+        ChangedMaterial m(material.path);
+        std::future<bool> saved;
+        {
+            // The save's own file's name holds the material's.
+            testing::HeldFlushes held("shared.kxa");
+            saved = std::async(std::launch::async, [&m] { return m.t.doc.OnFileSave(); });
+            ASSERT_TRUE(held.WaitUntilOneWaits(std::chrono::steady_clock::now() + std::chrono::minutes(2)));
+            EXPECT_TRUE(Bytes(material.path) == before) << "the file was written into before the save's own was on the disk";
+        }
+        EXPECT_TRUE(saved.get());
+    });
+    EXPECT_TRUE(HoldsTheChange(material.path));
 }
 
 /// A change that comes in while the save's bytes go to the disk is not in the file: the save

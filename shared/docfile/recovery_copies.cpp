@@ -80,17 +80,24 @@ fs::path OlderMaterialFileName(const std::string& originalPath) {
     return NativePath(Cp932Literal(u8"無題.kxa"));
 }
 
-/// Whether file begins as a document file does: whatever else a copy's folder holds is never
-/// offered as a material.
-bool HoldsAMaterial(const fs::path& file) {
+/// Whether file begins as a file of kind does (a document file, a parts file): whatever else a
+/// copy's folder holds is never offered.
+bool HoldsWhatItIs(const fs::path& file, RecoveryKind kind) {
     try {
         Archive ar = Archive::OpenForReading(file);
         DocumentFileHeader header;
-        return ReadDocumentFileHeader(ar, header) && header.Signature == DOCUMENT_SIGNATURE;
+        if (!ReadDocumentFileHeader(ar, header)) return false;
+        return kind == RecoveryKind::PartsFile ? CKXAuthorDoc::IsPartsSignature(header.Signature)
+                                               : header.Signature == DOCUMENT_SIGNATURE;
     } catch (const ArchiveError&) {
         return false;
     }
 }
+
+/// How an origin stores its kind; an origin written before kinds were kept has none, and is a
+/// material's.
+constexpr std::string_view KIND_MATERIAL = "material";
+constexpr std::string_view KIND_PARTS_FILE = "parts";
 
 /// Writes the origin of a copy into folder.
 void WriteOrigin(const fs::path& folder, const RecoveryOrigin& origin) {
@@ -99,6 +106,7 @@ void WriteOrigin(const fs::path& folder, const RecoveryOrigin& origin) {
     about.WriteString(origin.name);
     about.WriteString(origin.pathsRelativeTo);
     about.WriteString(origin.originalDigest);
+    about.WriteString(origin.kind == RecoveryKind::PartsFile ? KIND_PARTS_FILE : KIND_MATERIAL);
     about.Close();
 }
 
@@ -112,11 +120,16 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         copy.originalPath = about.ReadString();
         copy.name = about.ReadString();
         copy.pathsRelativeTo = about.ReadString();
+        std::string kind(KIND_MATERIAL);
         try {
             copy.originalDigest = about.ReadString();
+            kind = about.ReadString();
         } catch (const ArchiveError&) {
-            copy.originalDigest.clear();  // an origin written before it was kept: not known
+            // An origin written before these were kept: the digest is not known, the copy a material's.
         }
+        // A kind this program does not know is left for the program that wrote it.
+        if (kind != KIND_MATERIAL && kind != KIND_PARTS_FILE) return std::nullopt;
+        copy.kind = kind == KIND_PARTS_FILE ? RecoveryKind::PartsFile : RecoveryKind::Material;
         originRead = true;
         // The author's file is a whole path: anything else is a damaged origin, which would
         // send a save to a file nobody named.
@@ -131,6 +144,9 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         if (!originRead) copy.name = Cp932Literal(u8"無題.kxa");
         copy.pathsRelativeTo.clear();
         copy.originalDigest.clear();
+        // A parts file's bytes without the file they are for are no use: what is left is
+        // offered only as a material.
+        copy.kind = RecoveryKind::Material;
     }
     copy.file = folder / MATERIAL_FILE;
     std::error_code ec;
@@ -146,6 +162,7 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         copy.originalPath.clear();
         copy.pathsRelativeTo.clear();
         copy.originalDigest.clear();
+        copy.kind = RecoveryKind::Material;
     }
     // The material is written last: without it the copy was cut off while it was written.
     if (fs::is_symlink(copy.file, ec) || !fs::is_regular_file(copy.file, ec) || fs::file_size(copy.file, ec) == 0 ||
@@ -153,7 +170,7 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         return std::nullopt;
     }
     copy.written = fs::last_write_time(copy.file, ec);
-    if (ec || !HoldsAMaterial(copy.file)) return std::nullopt;
+    if (ec || !HoldsWhatItIs(copy.file, copy.kind)) return std::nullopt;
     return copy;
 }
 

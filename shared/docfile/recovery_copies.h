@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docfile/document_file.h"
+#include "docfile/recovery_kind.h"
 
 namespace kx {
 
@@ -30,6 +31,8 @@ struct RecoveryCopy {
     std::string pathsRelativeTo;
     /// As RecoveryOrigin's; empty for a copy that does not say.
     std::string originalDigest{};
+    /// As RecoveryOrigin's; a material for a copy that does not say.
+    RecoveryKind kind = RecoveryKind::Material;
     std::filesystem::file_time_type written;
     /// The copy lies on a file system that takes no locks (an NFS home without its lock service,
     /// some FUSE mounts): whether the program that wrote it still runs cannot be told.
@@ -44,12 +47,14 @@ struct RecoveryCopy {
 /// paths, as a snapshot writes them; the target of a save for the save's own bytes), and the
 /// FileContentDigest of the author's file as the material was read from it or last saved to it
 /// (empty when not known): a save of the opened copy over a file that holds other bytes by then
-/// asks first.
+/// asks first. kind: what the bytes are (a parts file's copy names the parts file as its
+/// original, and its stored paths are relative to it).
 struct RecoveryOrigin {
     std::string originalPath;
     std::string name;
     std::string pathsRelativeTo;
     std::string originalDigest{};
+    RecoveryKind kind = RecoveryKind::Material;
     bool operator==(const RecoveryOrigin&) const = default;
 };
 

@@ -266,6 +266,7 @@ TEST(RecoveryCopies, ASaveOfTheOpenedCopyOverAFileSavedSinceAsksFirst) {
         ASSERT_EQ(copies.size(), 1U);
         EXPECT_EQ(copies.front().originalPath, target);
         EXPECT_EQ(copies.front().originalDigest, c.origin == Origin::Says ? digest : "");
+        EXPECT_EQ(copies.front().kind, RecoveryKind::Material);
         if (c.fileSavedSince) std::ofstream(NativePath(target), std::ios::app) << "another program's save";
         const std::string before = Contents(NativePath(target));
 
@@ -640,6 +641,49 @@ TEST(RecoveryCopies, ACopyWhoseFileIsNoDocumentIsNotOffered) {
     }
 }
 
+TEST(RecoveryCopies, APartsFilesCopyIsOfferedAsOneAndAKindNotKnownIsLeftAlone) {
+    // A parts file's bytes kept as a parts file's copy are listed as such, relative to the parts
+    // file; the same bytes under a material's origin, or a material's under a parts file's, are
+    // not offered; a kind a later program wrote is left for it, whole.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEmptyMaterial(t);
+    ItemNodeList list;
+    ASSERT_GT(t.doc.CopySubtree(testing::AddQuestionWithTwoAnswers(t, 10), list, false), 0);
+    const std::string partsPath = f.Text("a.kxb");
+    ASSERT_TRUE(WritePartsFile(t.doc, list, partsPath).Ok());
+    const std::string parts = Contents(NativePath(partsPath));
+    const std::string material = MaterialSnapshot(t.doc);
+    const RecoveryOrigin ofParts{partsPath, "a.kxb", partsPath, {}, RecoveryKind::PartsFile};
+    const RecoveryOrigin ofMaterial{f.Text("a.kxa"), "a.kxa", {}};
+    const auto folder = WriteRecoveryCopy(parts, ofParts);
+    ASSERT_TRUE(folder);
+    std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies.front().kind, RecoveryKind::PartsFile);
+    EXPECT_EQ(copies.front().originalPath, partsPath);
+    EXPECT_EQ(copies.front().pathsRelativeTo, partsPath);
+    fs::remove_all(*folder);
+    for (const auto& [bytes, origin] : {std::pair{parts, ofMaterial}, std::pair{material, ofParts}}) {
+        const auto other = WriteRecoveryCopy(bytes, origin);
+        ASSERT_TRUE(other);
+        EXPECT_TRUE(ListRecoveryCopies().empty());
+        fs::remove_all(*other);
+    }
+    const auto later = WriteRecoveryCopy(material, ofMaterial);
+    ASSERT_TRUE(later);
+    {
+        Archive about = Archive::CreateForWriting(*later / "origin");
+        for (const std::string& field : {ofMaterial.originalPath, ofMaterial.name, std::string(), std::string(),
+                                         std::string("slides")}) {
+            about.WriteString(field);
+        }
+        about.Close();
+    }
+    EXPECT_TRUE(ListRecoveryCopies().empty());
+    EXPECT_TRUE(fs::exists(*later / "material.kxa"));
+}
+
 TEST(RecoveryCopies, AKeeperWhoseCopyCannotBeWrittenTellsItOnceWithWhyAndWaitsForNothing) {
     // A home that refuses the copy (here its data folder lies under a file): the first failed
     // write is told, with its system error, and no later one; a wait for the written copy ends
@@ -660,10 +704,12 @@ TEST(RecoveryCopies, AKeeperWhoseCopyCannotBeWrittenTellsItOnceWithWhyAndWaitsFo
     const auto bound = std::chrono::steady_clock::now() + std::chrono::hours(1);
     for (const char* change : {"first", "second"}) {
         keeper.Keep(bytes + change, origin);
-        auto waited = std::async(std::launch::async, [&] { return keeper.WaitWritten(bound); });
+        bool failed = false;
+        auto waited = std::async(std::launch::async, [&] { return keeper.WaitWritten(bound, &failed); });
         ASSERT_EQ(waited.wait_for(std::chrono::minutes(1)), std::future_status::ready)
             << "the wait for a copy that failed went on";
         EXPECT_FALSE(waited.get());
+        EXPECT_TRUE(failed) << "a failed copy is told as one not written yet";
     }
     const std::lock_guard lock(toldMutex);
     EXPECT_EQ(told, std::vector<int>{ENOTDIR});

@@ -27,6 +27,8 @@ struct RecoveryKeeper::Shared {
     bool busy = false;
     /// Whether the copy holds the last bytes handed.
     bool current = false;
+    /// Whether the write of the last bytes handed failed (none handed since).
+    bool failed = false;
     unsigned long writes = 0;
     /// The copy's folder and origin, as the thread last left them.
     std::filesystem::path folder;
@@ -65,6 +67,7 @@ struct RecoveryKeeper::Shared {
                 }
                 // Bytes handed meanwhile, or a removal asked for, are not in the copy.
                 current = ok && !waiting && !dropWanted;
+                failed = !ok && !waiting && !dropWanted;
                 if (ok) ++writes;
                 if (!ok && !failureTold && onFirstFailure) {
                     failureTold = true;
@@ -102,6 +105,7 @@ RecoveryKeeper::~RecoveryKeeper() {
 void RecoveryKeeper::Keep(std::string bytes, RecoveryOrigin origin) {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->waiting = Shared::Bytes{std::move(bytes), std::move(origin)};
+    m_shared->failed = false;
     // A removal asked for is done first (the thread does it before any write): the material
     // given up never stays under the copy that follows.
     m_shared->current = false;
@@ -113,14 +117,17 @@ void RecoveryKeeper::Drop() {
     m_shared->waiting.reset();
     m_shared->dropWanted = true;
     m_shared->current = false;
+    m_shared->failed = false;
     m_shared->changed.notify_all();
 }
 
-std::optional<std::filesystem::path> RecoveryKeeper::WaitWritten(std::chrono::steady_clock::time_point until) {
+std::optional<std::filesystem::path> RecoveryKeeper::WaitWritten(std::chrono::steady_clock::time_point until,
+                                                                  bool* failed) {
     std::unique_lock lock(m_shared->mutex);
     m_shared->changed.wait_until(lock, until, [this] {
         return !m_shared->waiting && !m_shared->dropWanted && !m_shared->busy;
     });
+    if (failed != nullptr) *failed = m_shared->failed && !m_shared->waiting && !m_shared->busy;
     if (!m_shared->current || m_shared->folder.empty()) return std::nullopt;
     return m_shared->folder;
 }
@@ -152,7 +159,7 @@ RecoveryOrigin OriginOfSave(const SaveBytes& save) {
     // A save of the copy later asks when the author's file holds other bytes than the ones this
     // save found there.
     return {save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
-            save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
+            save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest, save.kind};
 }
 
 std::optional<std::filesystem::path> KeepSave(RecoveryKeeper& keeper, const SaveBytes& save,

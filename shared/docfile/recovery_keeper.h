@@ -38,8 +38,11 @@ public:
     /// before anything handed later is written.
     void Drop();
     /// Waits until every byte handed is written, or until the moment given; the copy's folder
-    /// when it holds the last bytes handed, else nothing. Any thread may wait.
-    std::optional<std::filesystem::path> WaitWritten(std::chrono::steady_clock::time_point until);
+    /// when it holds the last bytes handed, else nothing. failed, where given, tells a write of
+    /// the last bytes handed that failed (nothing more to wait for) from one not done by then.
+    /// Any thread may wait.
+    std::optional<std::filesystem::path> WaitWritten(std::chrono::steady_clock::time_point until,
+                                                     bool* failed = nullptr);
     /// The copy's folder and origin when it holds the last bytes handed (nothing waits, nothing
     /// failed).
     struct Kept {

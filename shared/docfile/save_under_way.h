@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "docfile/recovery_kind.h"
+
 namespace kx {
 
 /// A save of a material file whose bytes are held: the file it replaces (CP932 path text), the
@@ -25,6 +27,8 @@ struct SaveBytes {
     /// The document's ChangeCount when the bytes were made: a material changed since (while a
     /// question of the save stood) is newer than they are.
     std::uint64_t changes = 0;
+    /// What the bytes are: the material's, or a parts file's.
+    RecoveryKind kind = RecoveryKind::Material;
 };
 
 /// Marks a save of a material file while it lives (on the thread that saves). The material as it
@@ -33,10 +37,12 @@ struct SaveBytes {
 /// until the save ends (renamed or failed), Written() gives them to any thread, so that an end
 /// which cannot wait for the save (a folder or a disk that takes long) keeps its bytes as a
 /// recovery copy. A save marked inside another (the file write inside the save command) gives
-/// the outer one's bytes back when it ends, unless it ended well (Saved). Nothing here fails.
+/// the outer one's bytes back when it ends, unless it ended well (Saved). A parts file's save
+/// (kind PartsFile) gives its bytes to no end, which keeps the material: they are only kept
+/// before a write in place, as a copy of their own. Nothing here fails.
 class SaveUnderWay {
 public:
-    SaveUnderWay(std::string targetText, std::string replacedDigest);
+    SaveUnderWay(std::string targetText, std::string replacedDigest, RecoveryKind kind = RecoveryKind::Material);
     ~SaveUnderWay();
     SaveUnderWay(const SaveUnderWay&) = delete;
     SaveUnderWay& operator=(const SaveUnderWay&) = delete;
@@ -54,26 +60,36 @@ public:
     /// The save is about to write its bytes into the author's file in place (another account's
     /// file, which keeps its name): a kill or a power cut from now until they are on the disk
     /// would leave the file part new and part old, so they are kept whole elsewhere first (begun
-    /// now unless MayWriteInPlace began it), and waited for: false when they are not on the disk
-    /// within the wait's bound, and the file must not be touched.
+    /// now unless MayWriteInPlace began it), and waited for: true only when they were handed
+    /// over and are on the disk; false when they are not (no bytes made, no keeping set up, the
+    /// copy failed or was not there within the wait's bound), and the file must not be touched.
+    /// A save asks it only where KeepsBeforeWriteInPlace().
     [[nodiscard]] bool WritesInPlace();
 
     /// How the program keeps a save's bytes before they are written into a file in place: begin
-    /// hands them over (its recovery copy) without waiting, wait waits until they are on the disk
-    /// (within a bound of its own), and answers whether they are; nothing: they are not kept.
-    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<bool()> wait);
+    /// hands them over (its recovery copy) without waiting; wait waits until those of the save
+    /// given are on the disk (within a bound of its own), and answers whether they are; ended
+    /// is called when a save whose bytes were handed over ends, however it ended. Nothing: they
+    /// are not kept (a save then writes its own file whole to the disk before the write in place).
+    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin,
+                                       std::function<bool(const SaveBytes&)> wait,
+                                       std::function<void(const SaveBytes&)> ended = {});
+    /// Whether the program keeps a save's bytes before a write in place (KeepBeforeWriteInPlace).
+    [[nodiscard]] static bool KeepsBeforeWriteInPlace();
 
     /// The save whose bytes are held and which has not ended; nothing when none.
     [[nodiscard]] static std::optional<SaveBytes> Written();
 
 private:
     void Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget, std::uint64_t changes);
-    std::string m_targetText;
-    std::string m_replacedDigest;
+    /// Whether Written() gives this save's bytes (a material's save).
+    [[nodiscard]] bool Published() const { return m_save.kind == RecoveryKind::Material; }
+    /// This save's bytes as they are held (no bytes yet: none).
+    SaveBytes m_save;
     /// What Written() gave before this save began.
     std::optional<SaveBytes> m_before;
     /// The bytes handed over to be kept before a write in place.
-    const std::string* m_keptForInPlace = nullptr;
+    std::shared_ptr<const std::string> m_keptForInPlace;
 };
 
 }  // namespace kx
