@@ -390,7 +390,10 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
             wxWindow* ok = dialog.FindWindow(wxID_OK);
             wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
             if (edit != nullptr) edit->SetInsertionPointEnd();
-            if (edit == nullptr || ok == nullptr || cancel == nullptr || !testing::PressIn(*edit, 'a')) {
+            const wxString initial = edit != nullptr ? edit->GetValue() : wxString();
+            // The key goes through the display: the box has it once it shows it.
+            if (edit == nullptr || ok == nullptr || cancel == nullptr || !testing::PressIn(*edit, 'a') ||
+                !WaitUntil([&] { return edit->GetValue() == initial + "a"; }, std::chrono::seconds(20))) {
                 ready = false;
                 dialog.EndModal(wxID_CANCEL);
                 return;
@@ -490,8 +493,10 @@ TEST(HeldTexts, APathPastedIntoTheCommentDetailsImageBoxIsRefusedWhole) {
             auto* ok = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK));
             auto* elements = dynamic_cast<wxListBox*>(dialog.FindWindow(CCommentDetailDlg::IDC_ELEMENTS));
             if (edit != nullptr) edit->SetInsertionPointEnd();
+            // The key goes through the display: the box has it once it shows it.
             ready = edit != nullptr && ok != nullptr && elements != nullptr && edit->IsEnabled() &&
-                    testing::PressIn(*edit, 'a');
+                    testing::PressIn(*edit, 'a') &&
+                    WaitUntil([&] { return edit->GetValue() == "a"; }, std::chrono::seconds(20));
             if (!ready) {
                 dialog.EndModal(wxID_CANCEL);
                 return;

@@ -800,7 +800,7 @@ TEST(ProgramEnd, APartsFilesCopyIsOfferedAsSuchAndReturnWritesItBack) {
                                 reinterpret_cast<const char*>(u8"後で(L)"));
     bool modified = true;
     run.Start({}, [&](ObservedApp& app) { modified = app.GetDocument()->IsModified(); });
-    ASSERT_EQ(answers.messages.size(), 1U) << answers.messages.back();
+    ASSERT_EQ(answers.messages.size(), 1U) << (answers.messages.empty() ? "(no question)" : answers.messages.back());
     EXPECT_NE(answers.messages[0].find(ToUtf8(PathText(parts))), std::string::npos) << answers.messages[0];
     EXPECT_TRUE(answers.returnPressed);
     EXPECT_EQ(answers.returnButton, reinterpret_cast<const char*>(u8"書き戻す(_R)"));

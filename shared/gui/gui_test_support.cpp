@@ -248,6 +248,12 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
             }
         }
     }
+    // A choice of cases (KX_CASES) that takes none is a mistake of the test's set-up (a case
+    // renamed), never a pass.
+    if (number == 0 && std::getenv("KX_CASES") != nullptr) {
+        std::fprintf(stderr, "KX_CASES takes none of the program's cases\n");
+        return 1;
+    }
     return failed == 0 ? 0 : 1;
 }
 
