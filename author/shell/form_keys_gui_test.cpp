@@ -725,10 +725,10 @@ TEST_F(FormKeys, KeysTypedWhileTheProgramsFirstPageLoadsGoWhereTheyLead) {
     EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Uim, 1500, 150, "nihongo", "日本語"), "Big日本語");
 }
 
-// The same at 30 ms under ibus, which reads the keys ahead of the program: the letters typed
-// while the first form is put in place do not yet all reach its box's input context (the word
-// was lost 1 of 2 beside other tests). Off until that is mended.
-TEST_F(FormKeys, DISABLED_KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLeadUnderIbus) {
+// The same at 30 ms under ibus, which reads the keys ahead of the program and hands back later
+// the keys it does not take. (The letters typed while the first form was put in place reached
+// ibus before the Tab handed back had moved the keys into the form, and were lost.)
+TEST_F(FormKeys, KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLeadUnderIbus) {
     EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Ibus, 0, 30, "nihongo", "日本語"), "Big日本語");
 }
 
