@@ -3,15 +3,24 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+
+#include "gui/display_time.h"
 
 namespace kx {
 namespace {
 
-/// How long a press given to the input method holds the keys after it at the most: a method
-/// that takes a key and answers nothing (no later key comes back either) lets them go on then.
-constexpr guint kSilentMethodBoundMs = 1000;
+/// How long the input method may stay silent while keys wait for its answer: a method that takes
+/// a key and answers nothing (no later key comes back either) lets them go on then. Far above
+/// what a method takes on a busy machine (ibus answered the first key of a program starting
+/// beside busy loops after 1.4 s).
+constexpr guint kSilentMethodBoundMs = 5000;
+
+/// How many keys given to a silent method are still known as its own when it hands them back.
+constexpr std::size_t kLateKeysKnown = 64;
 
 /// A key's press or let-go, as the window reads it and as the input method hands it back.
 struct KeyMark {
@@ -30,12 +39,19 @@ KeyMark MarkOf(const GdkEventKey& key) { return {key.type, key.hardware_keycode,
 struct GivenKey {
     KeyMark mark;
     bool reached = false;
+    /// Taken by the input method of the box the window gave it to: answered only by that filter
+    /// (a let-go the window reads without its box's method says nothing of it).
+    bool inBox = false;
 };
 
 struct Order {
     bool installed = false;
     /// The keys given on, oldest first, while a press among them may still be with the method.
     std::deque<GivenKey> given;
+    /// The keys a silent method still held at the bound, the latest only: handed back, they go on.
+    std::deque<KeyMark> late;
+    /// The display's time of the latest key read: a key given before it is one handed back.
+    std::optional<std::uint32_t> latest;
     /// The keys waiting, in their order (copies of the toolkit's events).
     std::deque<GdkEvent*> waiting;
     /// The waiting key being given on now.
@@ -57,13 +73,38 @@ Order& State() {
 void ForgetAnswered() {
     auto& given = State().given;
     const auto last = std::find_if(given.rbegin(), given.rend(), [](const GivenKey& key) { return key.reached; });
-    if (last != given.rend()) given.erase(given.begin(), last.base());
+    if (last == given.rend()) return;
+    const auto end = last.base();
+    given.erase(std::remove_if(given.begin(), end, [](const GivenKey& key) { return !key.inBox || key.reached; }), end);
+}
+
+/// A box's method answered key (also one a look at the keys gave it before the window): it has
+/// answered every key it took before it, and key is answered as one that reached the window.
+void ForgetAnsweredInTheBox(const GdkEventKey& key) {
+    auto& given = State().given;
+    std::erase_if(given, [&](const GivenKey& known) {
+        return known.inBox && !DisplayTimeLater(known.mark.time, static_cast<std::uint32_t>(key.time));
+    });
+    for (GivenKey& known : given) {
+        if (known.mark.Is(key)) known.reached = true;
+    }
 }
 
 /// Whether a press given on is still with the method.
 bool PressWithTheMethod() {
     const auto& given = State().given;
     return std::any_of(given.begin(), given.end(), [](const GivenKey& key) { return key.mark.type == GDK_KEY_PRESS; });
+}
+
+/// Whether key is a repeat of the key held down whose press is the last given on (no let-go of it
+/// since): it follows that press to the method, which answers them in their order.
+bool RepeatOfPressGiven(const GdkEventKey& key) {
+    const auto& given = State().given;
+    const auto last = std::find_if(given.rbegin(), given.rend(), [&](const GivenKey& known) {
+        return known.mark.code == key.hardware_keycode || known.mark.type == GDK_KEY_PRESS;
+    });
+    return key.type == GDK_KEY_PRESS && last != given.rend() && last->mark.type == GDK_KEY_PRESS &&
+           last->mark.code == key.hardware_keycode;
 }
 
 /// Whether the press of the key let go at key waits.
@@ -80,7 +121,9 @@ gboolean BoundPassed(gpointer) {
     Order& order = State();
     order.bound = 0;
     // The method stayed silent: what it still holds is taken as answered.
+    for (const GivenKey& key : order.given) order.late.push_back(key.mark);
     order.given.clear();
+    while (order.late.size() > kLateKeysKnown) order.late.pop_front();
     ScheduleGoOn();
     return G_SOURCE_REMOVE;
 }
@@ -133,7 +176,19 @@ gint KeyInOrder(GtkWidget*, GdkEventKey* key, gpointer) {
     if (!givenOn && std::any_of(given.begin(), given.end(), [&](const GivenKey& known) { return known.mark.Is(*key); })) {
         return FALSE;
     }
-    const bool hold = !givenOn && (PressWithTheMethod() || !order.waiting.empty()) &&
+    auto& late = order.late;
+    const auto handedBackLate = std::find_if(late.begin(), late.end(), [&](const KeyMark& mark) { return mark.Is(*key); });
+    if (!givenOn && handedBackLate != late.end()) {
+        late.erase(handedBackLate);
+        return FALSE;
+    }
+    // A key given before the latest one read comes back from the method (or another look at the
+    // keys) and goes on: it never waits behind a later one.
+    if (!givenOn && order.latest && DisplayTimeBefore(static_cast<std::uint32_t>(key->time), *order.latest)) return FALSE;
+    if (!givenOn) order.latest = static_cast<std::uint32_t>(key->time);
+    // A key held down repeats at once: its repeats need not wait for one another.
+    const bool hold = !givenOn &&
+                      ((PressWithTheMethod() && !RepeatOfPressGiven(*key)) || !order.waiting.empty()) &&
                       (key->type == GDK_KEY_PRESS || PressWaits(*key));
     if (hold) {
         order.waiting.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(key)));
@@ -181,15 +236,17 @@ gboolean FilterInTheBox(GtkIMContext* context, GdkEventKey* key) {
     g_signal_handler_disconnect(context, changed);
     g_signal_handler_disconnect(context, committed);
     g_object_unref(context);
-    if (taken && !answered) {
-        auto& given = State().given;
-        const auto known =
-            std::find_if(given.begin(), given.end(), [&](const GivenKey& mark) { return mark.mark.Is(*key); });
-        if (known != given.end()) {
-            known->reached = false;
-        } else {
-            given.push_back({MarkOf(*key), false});
-        }
+    if (!taken || answered) {
+        ForgetAnsweredInTheBox(*key);
+        return taken;
+    }
+    auto& given = State().given;
+    const auto known = std::find_if(given.begin(), given.end(), [&](const GivenKey& mark) { return mark.mark.Is(*key); });
+    if (known != given.end()) {
+        known->reached = false;
+        known->inBox = true;
+    } else {
+        given.push_back({MarkOf(*key), false, true});
     }
     return taken;
 }
