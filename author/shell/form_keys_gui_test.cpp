@@ -725,9 +725,10 @@ TEST_F(FormKeys, KeysTypedWhileTheProgramsFirstPageLoadsGoWhereTheyLead) {
     EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Uim, 1500, 150, "nihongo", "日本語"), "Big日本語");
 }
 
-// The same at 30 ms under ibus, which reads the keys ahead of the program: the letters typed
-// while the first form is put in place do not yet all reach its box's input context (the word
-// was lost 1 of 2 beside other tests). Off until that is mended.
+// The same at 30 ms under ibus, which reads the keys ahead of the program and hands back later
+// the keys it does not take. The keys now wait for ibus's answer to the key before them, but
+// as the program starts the word is still lost now and then (2 of 9 beside other tests): off
+// until that is mended.
 TEST_F(FormKeys, DISABLED_KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLeadUnderIbus) {
     EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Ibus, 0, 30, "nihongo", "日本語"), "Big日本語");
 }

@@ -341,10 +341,11 @@ TEST_F(TypedRuns, AWordTypedAtOnceAfterAnArrowOrAClickLandsWholeInTheNewItemsFor
     EXPECT_EQ(seen, expected);
 }
 
-// Under ibus the letters typed while the next item's form is put in place do not yet all reach
-// its text box's input context in their order: the word loses its start (本語, ん語) or all of
-// it. Off until that is mended.
-TEST_F(TypedRuns, DISABLED_AWordTypedAtOnceAfterAnArrowOrAClickLandsWholeInTheNewItemsFormUnderIbus) {
+// The same under ibus, which reads each key ahead of every window and hands back later the keys
+// it does not take. (The letters typed while the next item's form was put in place reached ibus
+// while the tree still had the keys, before the Tab handed back moved them into the form, and the
+// tree's own input context took them: the word lost its start (意本語, 語) or all of it.)
+TEST_F(TypedRuns, AWordTypedAtOnceAfterAnArrowOrAClickLandsWholeInTheNewItemsFormUnderIbus) {
     std::vector<std::string> expected;
     const std::vector<std::string> seen = WordsTypedIntoTheNextItemsForm(run, testing::InputMethod::Ibus, expected);
     EXPECT_EQ(seen, expected);

@@ -19,6 +19,7 @@
 #include "gui/conversion_keys.h"
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
+#include "gui/input_method_key_order.h"
 #include "gui/stale_key_repeats.h"
 #include "gui/toolkit_input.h"
 
@@ -470,6 +471,7 @@ CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     WatchInputAfterWaits();
     DropRepeatsOfKeysLetGo();
     GiveConversionKeysToTheInputMethod();
+    KeepKeysInOrderThroughTheInputMethod();
     KeepKeysDuringWaits(&WindowForKeptKey);
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
     static_cast<void>(watchingRealize);
