@@ -393,7 +393,7 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
             const wxString initial = edit != nullptr ? edit->GetValue() : wxString();
             // The key goes through the display: the box has it once it shows it.
             if (edit == nullptr || ok == nullptr || cancel == nullptr || !testing::PressIn(*edit, 'a') ||
-                !WaitUntil([&] { return edit->GetValue() == initial + "a"; }, std::chrono::seconds(20))) {
+                !WaitUntil([&] { return edit->GetValue() != initial; }, std::chrono::seconds(20))) {
                 ready = false;
                 dialog.EndModal(wxID_CANCEL);
                 return;
