@@ -119,6 +119,21 @@ std::string StoredText(CKXAuthorDoc& doc, int index) {
     }
 }
 
+/// Types keys, the last of them the paste (Ctrl+V), into the box that box gives, waits until the
+/// paste is in (it comes from the other program across the display: the box's text changed), and
+/// then types 'x' and waits until the box shows it.
+void PasteAndTypeOn(const std::function<wxTextCtrl*()>& box, const std::vector<unsigned long>& keys) {
+    const wxString before = box() != nullptr ? box()->GetValue() : wxString();
+    {
+        FluentTypist typist(keys, 30);
+        WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue() != before; },
+                  std::chrono::seconds(20));
+    }
+    FluentTypist typist({'x'}, 30);
+    WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue().EndsWith("x"); },
+              std::chrono::seconds(20));
+}
+
 /// Where the caret stands when the author pastes: before the text, within it, after it.
 enum class At { Start, Middle, End };
 
@@ -401,17 +416,7 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
             RunEventsFor(300);
             okBefore = ok->GetScreenRect();
             cancelBefore = cancel->GetScreenRect();
-            // The paste comes from the other program across the display: a letter typed on once
-            // it is in.
-            const wxString before = edit->GetValue();
-            {
-                FluentTypist typist({WITH_CONTROL | 'v'}, 30);
-                WaitUntil([&] { return typist.Done() && edit->GetValue() != before; }, std::chrono::seconds(20));
-            }
-            {
-                FluentTypist typist({'x'}, 30);
-                WaitUntil([&] { return typist.Done() && edit->GetValue().EndsWith("x"); }, std::chrono::seconds(20));
-            }
+            PasteAndTypeOn([edit] { return edit; }, {WITH_CONTROL | 'v'});
             WaitUntil([&] {
                 notice = testing::NoticeShownIn(dialog);
                 return !notice.empty();
@@ -501,15 +506,7 @@ TEST(HeldTexts, APathPastedIntoTheCommentDetailsImageBoxIsRefusedWhole) {
                 dialog.EndModal(wxID_CANCEL);
                 return;
             }
-            const wxString before = edit->GetValue();
-            {
-                FluentTypist typist({WITH_CONTROL | 'v'}, 30);
-                WaitUntil([&] { return typist.Done() && edit->GetValue() != before; }, std::chrono::seconds(20));
-            }
-            {
-                FluentTypist typist({'x'}, 30);
-                WaitUntil([&] { return typist.Done() && edit->GetValue().EndsWith("x"); }, std::chrono::seconds(20));
-            }
+            PasteAndTypeOn([edit] { return edit; }, {WITH_CONTROL | 'v'});
             RunEventsFor(300);
             shown = edit->GetValue().utf8_string();
             notice = testing::NoticeShownIn(dialog);
@@ -578,19 +575,7 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
     // it shows (ok): what the box and the dialog's notice showed.
     const auto pasteInto = [&ready](wxDialog& dialog, const std::function<wxTextCtrl*()>& box,
                                     const std::function<void()>& ok, Seen& seen) {
-        // The paste comes from the other program across the display: a letter typed on once it
-        // is in.
-        const wxString before = box() != nullptr ? box()->GetValue() : wxString();
-        {
-            FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v'}, 30);
-            WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue() != before; },
-                      std::chrono::seconds(20));
-        }
-        {
-            FluentTypist typist({'x'}, 30);
-            WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue().EndsWith("x"); },
-                      std::chrono::seconds(20));
-        }
+        PasteAndTypeOn(box, {testing::KEY_END, WITH_CONTROL | 'v'});
         WaitUntil([&] {
             seen.notice = testing::NoticeShownIn(dialog);
             return !seen.notice.empty();
@@ -689,17 +674,7 @@ TEST(HeldTexts, APasteIntoARowOfAControlsPropertyPageIsKeptInTheEditorAndTold) {
                 dialog.EndModal(wxID_CANCEL);
                 return;
             }
-            const wxString before = editor()->GetValue();
-            {
-                FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v'}, 30);
-                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue() != before; },
-                          std::chrono::seconds(20));
-            }
-            {
-                FluentTypist typist({'x'}, 30);
-                WaitUntil([&] { return typist.Done() && editor() != nullptr && editor()->GetValue().EndsWith("x"); },
-                          std::chrono::seconds(20));
-            }
+            PasteAndTypeOn(editor, {testing::KEY_END, WITH_CONTROL | 'v'});
             WaitUntil([&] {
                 notice = testing::NoticeShownIn(dialog);
                 return !notice.empty();
