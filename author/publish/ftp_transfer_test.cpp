@@ -210,6 +210,25 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     }
 }
 
+/// Logs on as the author (password) to peer, which is no FTP server or says the password back,
+/// waiting replyMs at most for each reply (and as long for the connection, the usual bound if
+/// that is longer); the logon fails: what the author is told.
+std::string LogOnToStrayPeer(const testing::StrayPeer& peer, long replyMs, const std::string& password = "s3cret-pw",
+                             bool plainLogonAllowed = false) {
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = peer.Port();
+    options.connectTimeoutMs = std::max(options.connectTimeoutMs, replyMs);
+    options.responseTimeoutMs = replyMs;
+    if (plainLogonAllowed) options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", password, error));
+    CFtpClient::Disconnect(connection);
+    return error;
+}
+
 /// A peer that is no FTP server (another service on the port) is told for what it is as soon as
 /// a line of it comes that is no FTP reply, with that line beneath: no wait for the reply bound,
 /// no word of a time-out or of the server's name alone.
@@ -230,20 +249,11 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::StrayPeer peer(c.greeting);
-        CFtpClient client;
-        FtpConnectOptions options;
-        options.port = peer.Port();
-        options.connectTimeoutMs = 20000;
-        options.responseTimeoutMs = 20000;
-        client.SetConnectOptions(options);
-        std::unique_ptr<CFtpConnection> connection;
-        std::string error;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
+        const std::string error = LogOnToStrayPeer(peer, 20000);
         // Well within the 20 s reply bound, with room for a busy machine: the text tells the rest.
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         EXPECT_EQ(error, FtpNotFtpReplyText() + "\n\n" + c.shown);
-        CFtpClient::Disconnect(connection);
     }
 }
 
@@ -263,16 +273,8 @@ TEST(FtpConnect, APeerWhoseBytesNeverMakeALineIsToldAsNoFtpServer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::StrayPeer peer(c.greeting);
-        CFtpClient client;
-        FtpConnectOptions options;
-        options.port = peer.Port();
-        options.responseTimeoutMs = 2000;
-        client.SetConnectOptions(options);
-        std::unique_ptr<CFtpConnection> connection;
-        std::string error;
-        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
+        const std::string error = LogOnToStrayPeer(peer, 2000);
         EXPECT_TRUE(error.starts_with(c.told)) << error;
-        CFtpClient::Disconnect(connection);
     }
 }
 
@@ -301,20 +303,10 @@ TEST(FtpConnect, ThePasswordAPeerSaysBackIsHiddenAlsoAcrossTheCutOfTheLineShown)
             if (line.starts_with("PASS ")) return c.toPassword;
             return "502 Not here\r\n";
         });
-        CFtpClient client;
-        FtpConnectOptions options;
-        options.port = peer.Port();
-        options.connectTimeoutMs = 20000;
-        options.responseTimeoutMs = 20000;
-        options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
-        client.SetConnectOptions(options);
-        std::unique_ptr<CFtpConnection> connection;
-        std::string error;
-        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", password, error));
+        const std::string error = LogOnToStrayPeer(peer, 20000, password, true);
         EXPECT_TRUE(error.starts_with(c.told)) << error;
         EXPECT_EQ(error.find("s3c"), std::string::npos) << error;
         EXPECT_NE(error.find("***"), std::string::npos) << error;
-        CFtpClient::Disconnect(connection);
     }
 }
 
